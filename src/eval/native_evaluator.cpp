@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "eval/portable_math.h"
+
 namespace orlinde {
 
 namespace {
@@ -23,12 +25,12 @@ constexpr int kMaxSignificantDigits = 15;
 constexpr int kMaxLeadingExponent = 14;
 constexpr int kMinLeadingExponent = -300;
 
-// The engine's power: the library's pow, except that a not-a-number exponent and ±1 to an
+// The engine's power: the portable pow, except that a not-a-number exponent and ±1 to an
 // infinite power give not-a-number.
 double EnginePow(double x, double y) {
   if (std::isnan(y)) return kNaN;
   if (std::fabs(x) == 1.0 && std::isinf(y)) return kNaN;
-  return std::pow(x, y);
+  return orlinde_pow(x, y);
 }
 
 using MathFunction = double (*)(double);
@@ -40,19 +42,19 @@ struct MathName {
   MathFunction function;
 };
 
-// The Math calls the translation produces; each calls the same library function the engine does.
+// The Math calls the translation produces; each calls the same function the engine does.
 const std::array<MathName, 11> kMathNames{{
     {"pow", MathPowOfOne},
-    {"sqrt", [](double x) { return std::sqrt(x); }},
+    {"sqrt", orlinde_sqrt},
     {"abs", [](double x) { return std::fabs(x); }},
-    {"log", [](double x) { return std::log(x); }},
-    {"exp", [](double x) { return std::exp(x); }},
-    {"sin", [](double x) { return std::sin(x); }},
-    {"cos", [](double x) { return std::cos(x); }},
-    {"tan", [](double x) { return std::tan(x); }},
-    {"asin", [](double x) { return std::asin(x); }},
-    {"acos", [](double x) { return std::acos(x); }},
-    {"atan", [](double x) { return std::atan(x); }},
+    {"log", orlinde_log},
+    {"exp", orlinde_exp},
+    {"sin", orlinde_sin},
+    {"cos", orlinde_cos},
+    {"tan", orlinde_tan},
+    {"asin", orlinde_asin},
+    {"acos", orlinde_acos},
+    {"atan", orlinde_atan},
 }};
 
 enum class Token {
@@ -277,7 +279,7 @@ class Parser {
       } else if (op == Token::kDivide) {
         value = value / right;
       } else {
-        value = std::fmod(value, right);
+        value = orlinde_fmod(value, right);
       }
     }
     return value;
