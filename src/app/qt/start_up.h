@@ -5,11 +5,9 @@
 #include <QFont>
 #include <QStringList>
 
-namespace orlinde {
+#include "eval/floating_point.h"
 
-// Round to nearest with every floating-point exception masked, so that overflow and division
-// by zero give infinities and not-a-numbers instead of traps.
-void SetFloatingPointDefaults();
+namespace orlinde {
 
 // The families tried in order for the controls' text: the Simplified Chinese sans-serif the
 // window was designed with, then the one Debian ships in fonts-noto-cjk.
