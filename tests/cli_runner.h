@@ -2,9 +2,11 @@
 // line itself.
 #pragma once
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +30,11 @@ inline std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+#ifdef _WIN32
+}  // namespace orlinde::testing
+#include "cli_runner_windows.h"
+namespace orlinde::testing {
+#else
 inline CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "") {
   char dir_template[] = "/tmp/orlinde-cli-XXXXXX";
   const std::string dir = mkdtemp(dir_template);
@@ -61,5 +68,6 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::string&
   rmdir(dir.c_str());
   return result;
 }
+#endif
 
 }  // namespace orlinde::testing

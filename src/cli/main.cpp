@@ -11,7 +11,9 @@
 
 #include "app/driver.h"
 #include "app/memory_window.h"
+#include "cli/platform.h"
 #include "eval/evaluator.h"
+#include "eval/floating_point.h"
 #include "text/codec.h"
 
 namespace {
@@ -67,12 +69,15 @@ orlinde::Text InputBoxText(std::string_view utf8) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  orlinde::SetFloatingPointDefaults();
+  orlinde::UseBinaryStandardStreams();
+  const std::vector<std::string> args = orlinde::Utf8Arguments(argc, argv);
   bool scientific = false;
   std::string decimals;
   std::vector<std::string> lines;
   bool options_done = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg = argv[i];
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view arg = args[i];
     if (options_done || arg.size() < 2 || arg.substr(0, 2) != "--") {
       lines.emplace_back(arg);
     } else if (arg == "--") {
@@ -86,8 +91,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--scientific") {
       scientific = true;
     } else if (arg == "--decimals") {
-      if (i + 1 >= argc) return UsageError("--decimals needs a value");
-      decimals = argv[++i];
+      if (i + 1 >= args.size()) return UsageError("--decimals needs a value");
+      decimals = args[++i];
     } else if (arg.substr(0, 11) == "--decimals=") {
       decimals = std::string(arg.substr(11));
     } else {
