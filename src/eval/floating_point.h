@@ -1,10 +1,10 @@
-// The floating-point state every calculation assumes: round to nearest with every exception
-// masked, so that overflow and division by zero give infinities and not-a-numbers instead of
-// traps. Each front end sets it once at start, before the first calculation.
+// The floating-point state that every result depends on.
 #pragma once
 
 namespace orlinde {
 
+// Round to nearest with every floating-point exception masked, so that overflow and division
+// by zero give infinities and not-a-numbers instead of traps.
 void SetFloatingPointDefaults();
 
 }  // namespace orlinde

@@ -1,4 +1,4 @@
-#include "app/qt/start_up.h"
+#include "gui/qt/start_up.h"
 
 namespace orlinde {
 

@@ -1,11 +1,8 @@
-// What the program sets up before its window exists: the floating-point state and the font of
-// the controls.
+// The font of the controls.
 #pragma once
 
 #include <QFont>
 #include <QStringList>
-
-#include "eval/floating_point.h"
 
 namespace orlinde {
 
