@@ -2,11 +2,13 @@
 // line itself.
 #pragma once
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +34,11 @@ inline std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+#ifdef _WIN32
+}  // namespace orlinde::testing
+#include "cli_runner_windows.h"
+namespace orlinde::testing {
+#else
 inline CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "") {
   char dir_template[] = "/tmp/orlinde-cli-XXXXXX";
   const std::string dir = mkdtemp(dir_template);
@@ -65,6 +72,7 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::string&
   rmdir(dir.c_str());
   return result;
 }
+#endif
 
 struct ShellResult {
   int status = -1;
