@@ -176,8 +176,10 @@ TEST(Evaluator, SetsTheFloatingPointStateResultsDependOn) {
   volatile double big = 1e308;
   EXPECT_TRUE(std::isinf(1.0 / zero));
   EXPECT_TRUE(std::isinf(big * 10.0));
-  volatile double third = 1.0 / 3.0;
-  EXPECT_EQ(third, 0.333333333333333314829616256247);
+  // Divided at run time: rounding upward would give the next double above a third.
+  volatile double one = 1.0;
+  volatile double three = 3.0;
+  EXPECT_EQ(one / three, 0.333333333333333314829616256247);
   EXPECT_EQ(evaluator.EvaluateToNumber("1/3"), 1.0 / 3.0);
 }
 
