@@ -32,3 +32,15 @@ if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
     WORLD_READ WORLD_EXECUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${PROJECT_BINARY_DIR}/wine-run)
 endif()
+
+# Each program carries a version resource with the version and the publisher; the window adds
+# its icon and manifest in a resource file of its own.
+enable_language(RC)
+set(ORLINDE_PUBLISHER "Orlinde developers")
+function(orlinde_windows_version target description)
+  set(ORLINDE_RC_DESCRIPTION ${description})
+  set(ORLINDE_RC_NAME ${target})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/windows_version.rc.in
+    ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc @ONLY)
+  target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
+endfunction()
