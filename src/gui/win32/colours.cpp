@@ -1,0 +1,107 @@
+#include "gui/win32/colours.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace orlinde {
+
+namespace {
+
+double LinearChannel(std::uint8_t value) {
+  const double c = value / 255.0;
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+struct Hsl {
+  double hue = 0;  // degrees, 0 to 360
+  double saturation = 0;
+  double lightness = 0;
+};
+
+Hsl ToHsl(Rgb colour) {
+  const double r = colour.red / 255.0;
+  const double g = colour.green / 255.0;
+  const double b = colour.blue / 255.0;
+  const double high = std::max({r, g, b});
+  const double low = std::min({r, g, b});
+  Hsl hsl;
+  hsl.lightness = (high + low) / 2;
+  const double range = high - low;
+  if (range == 0) return hsl;  // a grey: no hue, no saturation
+  hsl.saturation = range / (1 - std::abs(2 * hsl.lightness - 1));
+  if (high == r) {
+    hsl.hue = 60 * std::fmod((g - b) / range + 6, 6);
+  } else if (high == g) {
+    hsl.hue = 60 * ((b - r) / range + 2);
+  } else {
+    hsl.hue = 60 * ((r - g) / range + 4);
+  }
+  return hsl;
+}
+
+Rgb FromHsl(const Hsl& hsl) {
+  const double chroma = (1 - std::abs(2 * hsl.lightness - 1)) * hsl.saturation;
+  const double x = chroma * (1 - std::abs(std::fmod(hsl.hue / 60, 2) - 1));
+  const double m = hsl.lightness - chroma / 2;
+  double r = 0, g = 0, b = 0;
+  const int sector = static_cast<int>(hsl.hue / 60) % 6;
+  switch (sector) {
+    case 0: r = chroma, g = x; break;
+    case 1: r = x, g = chroma; break;
+    case 2: g = chroma, b = x; break;
+    case 3: g = x, b = chroma; break;
+    case 4: r = x, b = chroma; break;
+    default: r = chroma, b = x; break;
+  }
+  const auto channel = [](double v) {
+    return static_cast<std::uint8_t>(std::clamp(std::lround(v * 255), 0L, 255L));
+  };
+  return {channel(r + m), channel(g + m), channel(b + m)};
+}
+
+}  // namespace
+
+double RelativeLuminance(Rgb colour) {
+  return 0.2126 * LinearChannel(colour.red) + 0.7152 * LinearChannel(colour.green) +
+         0.0722 * LinearChannel(colour.blue);
+}
+
+double ContrastRatio(Rgb a, Rgb b) {
+  const double la = RelativeLuminance(a);
+  const double lb = RelativeLuminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+Rgb ReadableColour(Rgb wanted, Rgb background, double minimum) {
+  if (ContrastRatio(wanted, background) >= minimum) return wanted;
+  const Hsl hsl = ToHsl(wanted);
+  const int lightness = static_cast<int>(std::lround(hsl.lightness * 255));
+  // Lightness moves the luminance one way only, so the first step out from the wanted lightness
+  // that reads is the closest readable colour.
+  for (int step = 1; step <= 255; ++step) {
+    bool found = false;
+    Rgb best;
+    for (const int candidate : {lightness - step, lightness + step}) {
+      if (candidate < 0 || candidate > 255) continue;
+      const Rgb colour = FromHsl({hsl.hue, hsl.saturation, candidate / 255.0});
+      if (ContrastRatio(colour, background) < minimum) continue;
+      if (!found || ContrastRatio(colour, background) > ContrastRatio(best, background)) {
+        best = colour;
+        found = true;
+      }
+    }
+    if (found) return best;
+  }
+  // No colour of that hue reaches the contrast (a mid-grey background at a high minimum): black
+  // or white, whichever reads better.
+  const Rgb black{0, 0, 0};
+  const Rgb white{255, 255, 255};
+  return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+}
+
+WindowColours DeriveWindowColours(Rgb background) {
+  return {ReadableColour(kLabelColour, background), ReadableColour(kLinkColour, background),
+          ReadableColour(kLinkHoverColour, background)};
+}
+
+}  // namespace orlinde
