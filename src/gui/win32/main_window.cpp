@@ -1,0 +1,871 @@
+#include "gui/win32/main_window.h"
+
+#include <commctrl.h>
+#include <imm.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "calc/calculate_all.h"
+#include "calc/commands.h"
+#include "gui/win32/box_text.h"
+#include "gui/win32/layout.h"
+#include "gui/win32/resource_ids.h"
+#include "text/codec.h"
+
+// Messages of newer systems, which older headers may lack.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
+namespace orlinde {
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"Orlinde";
+constexpr wchar_t kPanelClass[] = L"OrlindePanel";
+constexpr int kFirstControlId = 100;
+constexpr UINT_PTR kSubclassId = 1;
+
+// A caption, a system menu with close and a minimise button; no sizing frame and no maximise
+// button, so the size stays fixed.
+constexpr DWORD kWindowStyle =
+    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = 0;
+
+// Tab and Shift+Tab move the focus in reading order, from the check boxes at the top to the
+// results at the bottom.
+constexpr Control kTabOrder[] = {Control::选择框2, Control::选择框1, Control::编辑框1,
+                                 Control::按钮3,   Control::按钮2,   Control::按钮1,
+                                 Control::编辑框3, Control::编辑框2};
+
+// What Windows 10 offers for windows that follow each monitor's DPI. It is looked up when the
+// program runs, so that the program still starts on a system without it, at the system's DPI.
+struct DpiFunctions {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+  using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
+
+  GetDpiForWindowFunction get_dpi_for_window = nullptr;
+  AdjustWindowRectExForDpiFunction adjust_window_rect_ex_for_dpi = nullptr;
+  GetSystemMetricsForDpiFunction get_system_metrics_for_dpi = nullptr;
+};
+
+template <typename Function>
+Function Lookup(HMODULE module, const char* name) {
+  // Through the generic function pointer type, which converts to any other without a warning.
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+const DpiFunctions& DpiApi() {
+  static const DpiFunctions functions = [] {
+    DpiFunctions f;
+    if (const HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+      f.get_dpi_for_window =
+          Lookup<DpiFunctions::GetDpiForWindowFunction>(user32, "GetDpiForWindow");
+      f.adjust_window_rect_ex_for_dpi = Lookup<DpiFunctions::AdjustWindowRectExForDpiFunction>(
+          user32, "AdjustWindowRectExForDpi");
+      f.get_system_metrics_for_dpi =
+          Lookup<DpiFunctions::GetSystemMetricsForDpiFunction>(user32, "GetSystemMetricsForDpi");
+    }
+    return f;
+  }();
+  return functions;
+}
+
+int WindowDpi(HWND window) {
+  if (DpiApi().get_dpi_for_window != nullptr) {
+    if (const UINT dpi = DpiApi().get_dpi_for_window(window); dpi != 0)
+      return static_cast<int>(dpi);
+  }
+  const HDC dc = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  ReleaseDC(nullptr, dc);
+  return dpi > 0 ? dpi : 96;
+}
+
+int SystemMetric(int index, int dpi, int at_96) {
+  if (DpiApi().get_system_metrics_for_dpi != nullptr) {
+    return DpiApi().get_system_metrics_for_dpi(index, static_cast<UINT>(dpi));
+  }
+  return ScaleToDpi(at_96, dpi);
+}
+
+const wchar_t* Wide(const std::u16string& text) {
+  return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+// A window's whole text as it holds it.
+std::u16string WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::u16string text(static_cast<std::size_t>(std::max(length, 0)), u'\0');
+  if (length > 0) {
+    const int got = GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(got, 0)));
+  }
+  return text;
+}
+
+void ReplaceInEdit(HWND edit, std::size_t from, std::size_t to, const std::u16string& text,
+                   bool undoable) {
+  SendMessageW(edit, EM_SETSEL, from, static_cast<LPARAM>(to));
+  SendMessageW(edit, EM_REPLACESEL, undoable ? TRUE : FALSE, reinterpret_cast<LPARAM>(Wide(text)));
+}
+
+void PutCaretAtEnd(HWND edit) {
+  const int length = GetWindowTextLengthW(edit);
+  SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), length);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
+ModifierState CurrentModifiers() {
+  ModifierState state = 0;
+  if (GetKeyState(VK_CONTROL) < 0) state |= kModifierCtrl;
+  if (GetKeyState(VK_SHIFT) < 0) state |= kModifierShift;
+  if (GetKeyState(VK_MENU) < 0) state |= kModifierAlt;
+  return state;
+}
+
+COLORREF ColourRef(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
+
+int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+  *reinterpret_cast<bool*>(found) = true;
+  return 0;
+}
+
+// The family the controls' text is set in: the Simplified Chinese sans-serif the window was
+// designed with, under its Chinese or its English name, then what other systems (Wine, with
+// Debian's fonts-noto-cjk) have in its place.
+const wchar_t* ControlFontFace() {
+  static const wchar_t* const face = [] {
+    const wchar_t* const candidates[] = {L"微软雅黑", L"Microsoft YaHei", L"Noto Sans CJK SC",
+                                         L"Noto Sans SC"};
+    const HDC dc = GetDC(nullptr);
+    const wchar_t* chosen = candidates[0];
+    for (const wchar_t* candidate : candidates) {
+      LOGFONTW wanted{};
+      wanted.lfCharSet = GB2312_CHARSET;
+      wcsncpy(wanted.lfFaceName, candidate, LF_FACESIZE - 1);
+      bool found = false;
+      EnumFontFamiliesExW(dc, &wanted, NoteFontFound, reinterpret_cast<LPARAM>(&found), 0);
+      if (found) {
+        chosen = candidate;
+        break;
+      }
+    }
+    ReleaseDC(nullptr, dc);
+    return chosen;
+  }();
+  return face;
+}
+
+HFONT CreateControlFont(int pixels) {
+  return CreateFontW(-pixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, GB2312_CHARSET,
+                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                     DEFAULT_PITCH | FF_SWISS, ControlFontFace());
+}
+
+// Holds back a box's own change notifications for the life of the guard.
+template <std::size_t N>
+class Silence {
+ public:
+  Silence(std::bitset<N>& silenced, std::size_t index)
+      : silenced_(silenced), index_(index), was_(silenced[index]) {
+    silenced_[index_] = true;
+  }
+  ~Silence() { silenced_[index_] = was_; }
+  Silence(const Silence&) = delete;
+  Silence& operator=(const Silence&) = delete;
+
+ private:
+  std::bitset<N>& silenced_;
+  std::size_t index_;
+  bool was_;
+};
+
+struct ControlKind {
+  const wchar_t* window_class;
+  DWORD style;
+  DWORD ex_style;
+  const wchar_t* caption;
+};
+
+// Every control's kind, style and caption.
+ControlKind KindOf(Control control) {
+  constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
+  constexpr DWORD kCheckBox = kChild | WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFT | BS_VCENTER;
+  // Labels are vertically centred single lines; "&" is shown as itself.
+  constexpr DWORD kLabel = kChild | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX;
+  // Lines wrap at the box's width; Enter breaks lines; the selection hides without the focus.
+  constexpr DWORD kMultiLine =
+      kChild | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_LEFT;
+  switch (control) {
+    case Control::按钮1: return {L"BUTTON", kButton, 0, L"计算"};
+    case Control::按钮2: return {L"BUTTON", kButton, 0, L"复制结果"};
+    case Control::按钮3: return {L"BUTTON", kButton, 0, L"CE"};
+    case Control::选择框1: return {L"BUTTON", kCheckBox, 0, L"置顶"};
+    case Control::选择框2: return {L"BUTTON", kCheckBox, 0, L"科学计算"};
+    // SS_NOTIFY makes the link take the mouse itself instead of letting it through.
+    case Control::超级链接框1: return {L"STATIC", kLabel | SS_NOTIFY, 0, L"关于"};
+    case Control::标签1: return {L"STATIC", kLabel, 0, L"保留小数:"};
+    case Control::标签2: return {L"STATIC", kLabel, 0, L"计算文本中的数学算式（每行）"};
+    case Control::图片框1: return {L"STATIC", kChild | SS_ICON | SS_CENTERIMAGE, 0, L""};
+    case Control::图片框2: return {kPanelClass, kChild | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, L""};
+    case Control::编辑框3:
+      return {L"EDIT", kChild | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, L""};
+    case Control::编辑框1:
+    case Control::编辑框2: return {L"EDIT", kMultiLine, WS_EX_CLIENTEDGE, L""};
+    case Control::脚本组件2: break;
+  }
+  return {nullptr, 0, 0, nullptr};
+}
+
+}  // namespace
+
+std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance) {
+  std::unique_ptr<MainWindow> window(new MainWindow(instance));
+  if (window->window_ == nullptr) return nullptr;
+  return window;
+}
+
+MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
+  static_assert(static_cast<std::size_t>(Control::脚本组件2) + 1 == kControlCount,
+                "one window for every control");
+  static bool registered = false;
+  if (!registered) {
+    registered = true;
+    INITCOMMONCONTROLSEX common{sizeof(common), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&common);
+
+    WNDCLASSEXW window{};
+    window.cbSize = sizeof(window);
+    window.lpszClassName = kWindowClass;
+    window.hInstance = instance;
+    window.lpfnWndProc = WindowProcedure;
+    window.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    window.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    window.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(ORLINDE_IDI_ICON),
+                                                 IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                 GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    window.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(ORLINDE_IDI_ICON),
+                                                   IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                   GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    RegisterClassExW(&window);
+
+    WNDCLASSEXW panel{};
+    panel.cbSize = sizeof(panel);
+    panel.lpszClassName = kPanelClass;
+    panel.hInstance = instance;
+    panel.lpfnWndProc = PanelProcedure;
+    panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    panel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterClassExW(&panel);
+  }
+  box_background_ = CreateSolidBrush(ColourRef(kBoxColour));
+
+  // Made at the primary monitor's top-left corner, so that it takes that monitor's DPI; it is
+  // sized for that DPI and centred before it is shown.
+  CreateWindowExW(kWindowExStyle, kWindowClass, L"Orlinde", kWindowStyle, 0, 0, 100, 100, nullptr,
+                  nullptr, instance, this);
+  if (window_ == nullptr) return;
+  ApplyDpi(WindowDpi(window_));
+  CentreOnScreen();
+}
+
+MainWindow::~MainWindow() {
+  if (window_ != nullptr) DestroyWindow(window_);
+  for (HGDIOBJ object : {static_cast<HGDIOBJ>(font_), static_cast<HGDIOBJ>(link_font_),
+                         static_cast<HGDIOBJ>(box_background_)}) {
+    if (object != nullptr) DeleteObject(object);
+  }
+  for (HICON icon : {small_icon_, big_icon_, decimals_picture_}) {
+    if (icon != nullptr) DestroyIcon(icon);
+  }
+}
+
+void MainWindow::Show(int show_command) {
+  ShowWindow(window_, show_command);
+  UpdateWindow(window_);
+}
+
+LRESULT CALLBACK MainWindow::WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(l)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, w, l);
+  if (message == WM_NCDESTROY) {
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+    return DefWindowProcW(window, message, w, l);
+  }
+  return self->Handle(message, w, l);
+}
+
+LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_CREATE:
+      CreateControls();
+      UpdateColours();
+      // The window's created event.
+      AddTooltip(Control::选择框2, ScientificTooltipText(), false, false);
+      return 0;
+
+    case WM_COMMAND:
+      if (l != 0) {
+        if (const std::optional<Control> control = ControlOf(reinterpret_cast<HWND>(l))) {
+          OnCommand(*control, HIWORD(w));
+        }
+      }
+      return 0;
+
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+      return OnControlColour(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l), false);
+    case WM_CTLCOLOREDIT:
+      return OnControlColour(reinterpret_cast<HDC>(w), reinterpret_cast<HWND>(l), true);
+
+    case WM_LBUTTONDOWN:
+      // A press on the background, or on a label or picture (which let the mouse through),
+      // starts the same move as a press on the title bar.
+      ReleaseCapture();
+      SendMessageW(window_, WM_NCLBUTTONDOWN, HTCAPTION, static_cast<LPARAM>(GetMessagePos()));
+      return 0;
+
+    case WM_ACTIVATE:
+      if (LOWORD(w) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(window_, focus)) focus_ = focus;
+        return 0;
+      }
+      SetFocus(focus_ != nullptr ? focus_ : ControlWindow(Control::编辑框1));
+      return 0;
+    case WM_SETFOCUS:
+      SetFocus(focus_ != nullptr ? focus_ : ControlWindow(Control::编辑框1));
+      return 0;
+
+    case WM_GETDPISCALEDSIZE: {
+      *reinterpret_cast<SIZE*>(l) = OuterSize(static_cast<int>(w));
+      return TRUE;
+    }
+    case WM_DPICHANGED: {
+      ApplyDpi(HIWORD(w));
+      const RECT* suggested = reinterpret_cast<const RECT*>(l);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
+                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+    case WM_SETTINGCHANGE:
+      UpdateColours();
+      // The controls are children and hear of new system colours only from their parent.
+      if (message == WM_SYSCOLORCHANGE) {
+        for (HWND control : controls_) {
+          if (control != nullptr) SendMessageW(control, message, w, l);
+        }
+      }
+      RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+      break;
+
+    case WM_CLOSE: DestroyWindow(window_); return 0;
+    case WM_DESTROY:
+      // The tooltip has no owner, so it goes with the window by hand.
+      if (tooltip_ != nullptr) DestroyWindow(tooltip_);
+      tooltip_ = nullptr;
+      PostQuitMessage(0);
+      return 0;
+  }
+  return DefWindowProcW(window_, message, w, l);
+}
+
+LRESULT CALLBACK MainWindow::PanelProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_NCHITTEST:
+      // The panel only groups its controls: a press on it is a press on the window's background.
+      return HTTRANSPARENT;
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLOREDIT: return SendMessageW(GetParent(window), message, w, l);
+  }
+  return DefWindowProcW(window, message, w, l);
+}
+
+void MainWindow::CreateControls() {
+  // The panel first, as the parent of three of the others.
+  const auto create = [this](Control control, HWND parent) {
+    const ControlKind kind = KindOf(control);
+    const HWND window = CreateWindowExW(
+        kind.ex_style, kind.window_class, kind.caption, kind.style, 0, 0, 0, 0, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + Index(control))), instance_,
+        nullptr);
+    controls_[Index(control)] = window;
+    return window;
+  };
+  panel_ = create(Control::图片框2, window_);
+  for (const ControlPlace& place : kControlPlaces) {
+    if (place.control == Control::图片框2) continue;
+    create(place.control, InPanel(place.control) ? panel_ : window_);
+  }
+  // The controls lie on top of each other in the list's order, so that the about link covers
+  // the end of the heading; each parent's children are ordered on their own.
+  for (const HWND parent : {window_, panel_}) {
+    HWND above = HWND_TOP;
+    for (const ControlPlace& place : kControlPlaces) {
+      const HWND control = ControlWindow(place.control);
+      if (GetParent(control) != parent) continue;
+      SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      above = control;
+    }
+  }
+
+  // The boxes hold as much as the system allows, not the 32K characters of an edit control's
+  // default.
+  for (const Control box : {Control::编辑框1, Control::编辑框2, Control::编辑框3}) {
+    SendMessageW(ControlWindow(box), EM_SETLIMITTEXT, 0, 0);
+  }
+  const auto self = reinterpret_cast<DWORD_PTR>(this);
+  SetWindowSubclass(ControlWindow(Control::编辑框1), BoxProcedure, kSubclassId, self);
+  SetWindowSubclass(ControlWindow(Control::编辑框2), BoxProcedure, kSubclassId, self);
+  SetWindowSubclass(ControlWindow(Control::编辑框3), DecimalsProcedure, kSubclassId, self);
+  SetWindowSubclass(ControlWindow(Control::超级链接框1), LinkProcedure, kSubclassId, self);
+  // Whole numbers need no input method, and one would put its text in past the key filter.
+  ImmAssociateContextEx(ControlWindow(Control::编辑框3), nullptr, 0);
+  focus_ = ControlWindow(Control::编辑框1);
+}
+
+SIZE MainWindow::OuterSize(int dpi) const {
+  RECT rect{0, 0, ScaleToDpi(kClientWidth, dpi), ScaleToDpi(kClientHeight, dpi)};
+  if (DpiApi().adjust_window_rect_ex_for_dpi != nullptr) {
+    DpiApi().adjust_window_rect_ex_for_dpi(&rect, kWindowStyle, FALSE, kWindowExStyle,
+                                           static_cast<UINT>(dpi));
+  } else {
+    AdjustWindowRectEx(&rect, kWindowStyle, FALSE, kWindowExStyle);
+  }
+  return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+void MainWindow::ApplyDpi(int dpi) {
+  dpi_ = dpi;
+  const HFONT old_font = font_;
+  const HFONT old_link_font = link_font_;
+  font_ = CreateControlFont(ScaleToDpi(kFontPixels, dpi));
+  link_font_ = CreateControlFont(ScaleToDpi(kLinkFontPixels, dpi));
+
+  for (const ControlPlace& place : kControlPlaces) {
+    const HWND control = ControlWindow(place.control);
+    if (control == nullptr) continue;
+    const int left = ScaleToDpi(place.left, dpi);
+    const int top = ScaleToDpi(place.top, dpi);
+    SetWindowPos(control, nullptr, left, top, ScaleToDpi(place.left + place.width, dpi) - left,
+                 ScaleToDpi(place.top + place.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const HFONT font = place.control == Control::超级链接框1 ? link_font_ : font_;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (tooltip_ != nullptr)
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+  if (old_font != nullptr) DeleteObject(old_font);
+  if (old_link_font != nullptr) DeleteObject(old_link_font);
+
+  // Pictures at the size of the DPI, from the sizes the resources hold, so they stay sharp.
+  const auto load = [this](int id, int size) {
+    return static_cast<HICON>(
+        LoadImageW(instance_, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  };
+  const HICON old_small = small_icon_;
+  const HICON old_big = big_icon_;
+  const HICON old_picture = decimals_picture_;
+  small_icon_ = load(ORLINDE_IDI_ICON, SystemMetric(SM_CXSMICON, dpi, 16));
+  big_icon_ = load(ORLINDE_IDI_ICON, SystemMetric(SM_CXICON, dpi, 32));
+  decimals_picture_ = load(ORLINDE_IDI_DECIMALS, ScaleToDpi(16, dpi));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
+  SendMessageW(ControlWindow(Control::图片框1), STM_SETIMAGE, IMAGE_ICON,
+               reinterpret_cast<LPARAM>(decimals_picture_));
+  for (HICON icon : {old_small, old_big, old_picture}) {
+    if (icon != nullptr) DestroyIcon(icon);
+  }
+
+  const SIZE outer = OuterSize(dpi);
+  SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::CentreOnScreen() {
+  // The whole screen, not the work area, and the window with its frame.
+  RECT outer{};
+  GetWindowRect(window_, &outer);
+  const int width = outer.right - outer.left;
+  const int height = outer.bottom - outer.top;
+  SetWindowPos(window_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+               (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::UpdateColours() {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  colours_ = DeriveWindowColours({GetRValue(face), GetGValue(face), GetBValue(face)});
+  background_ = GetSysColorBrush(COLOR_BTNFACE);
+}
+
+LRESULT MainWindow::OnControlColour(HDC dc, HWND control, bool edit) {
+  if (edit) {
+    SetTextColor(dc, ColourRef(kBoxTextColour));
+    SetBkColor(dc, ColourRef(kBoxColour));
+    return reinterpret_cast<LRESULT>(box_background_);
+  }
+  const std::optional<Control> which = ControlOf(control);
+  if (which == Control::超级链接框1) {
+    SetTextColor(dc, ColourRef(link_hovered_ ? colours_.link_hover : colours_.link));
+  } else if (which == Control::标签1 || which == Control::标签2) {
+    SetTextColor(dc, ColourRef(colours_.label));
+  }
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  SetBkMode(dc, TRANSPARENT);
+  return reinterpret_cast<LRESULT>(background_);
+}
+
+void MainWindow::OnCommand(Control control, int notification) {
+  switch (control) {
+    case Control::编辑框1:
+    case Control::编辑框3:
+      if (notification == EN_CHANGE && !silenced_[Index(control)]) RaiseTextChanged(control);
+      break;
+    case Control::编辑框2:
+      if (notification == EN_CHANGE && !silenced_[Index(control)]) {
+        results_changed_elsewhere_ = true;
+      }
+      break;
+    case Control::选择框2:
+      if (notification == BN_CLICKED) SettingsChanged();
+      break;
+    case Control::选择框1:
+      if (notification == BN_CLICKED) ToggleAlwaysOnTop(*this);
+      break;
+    case Control::按钮1:
+      if (notification == BN_CLICKED) CalculateAll();
+      break;
+    case Control::按钮2:
+      if (notification == BN_CLICKED) CopyResults(*this);
+      break;
+    case Control::按钮3:
+      if (notification == BN_CLICKED) ClearInput(*this);
+      break;
+    default: break;
+  }
+}
+
+void MainWindow::RaiseTextChanged(Control box) {
+  if (box == Control::编辑框1) InputChanged();
+  if (box == Control::编辑框3) SettingsChanged();
+}
+
+bool MainWindow::PreTranslate(const MSG& message) {
+  if (message.message != WM_KEYDOWN || window_ == nullptr) return false;
+  if (message.hwnd != window_ && !IsChild(window_, message.hwnd)) return false;
+  switch (message.wParam) {
+    case VK_ESCAPE:
+      // No control claims Esc, so it closes the window from anywhere in it.
+      SendMessageW(window_, WM_CLOSE, 0, 0);
+      return true;
+    case VK_TAB: MoveFocus(GetKeyState(VK_SHIFT) < 0); return true;
+  }
+  return false;
+}
+
+void MainWindow::MoveFocus(bool backwards) {
+  constexpr int kCount = static_cast<int>(std::size(kTabOrder));
+  const HWND focus = GetFocus();
+  int at = backwards ? 0 : kCount - 1;  // from outside the order: to its first or last control
+  for (int i = 0; i < kCount; ++i) {
+    if (ControlWindow(kTabOrder[i]) == focus) at = i;
+  }
+  for (int step = 1; step <= kCount; ++step) {
+    const int next = ((at + (backwards ? -step : step)) % kCount + kCount) % kCount;
+    const HWND control = ControlWindow(kTabOrder[next]);
+    if (!IsWindowVisible(control) || !IsWindowEnabled(control)) continue;
+    // Keyboard users see where the focus is from now on.
+    SendMessageW(window_, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    SetFocus(control);
+    // As in dialogs, a single-line box is entered with its text selected.
+    if (kTabOrder[next] == Control::编辑框3) SendMessageW(control, EM_SETSEL, 0, -1);
+    return;
+  }
+}
+
+LRESULT CALLBACK MainWindow::BoxProcedure(HWND window, UINT message, WPARAM w, LPARAM l,
+                                          UINT_PTR id, DWORD_PTR data) {
+  auto* self = reinterpret_cast<MainWindow*>(data);
+  switch (message) {
+    case WM_KEYDOWN:
+      // The key event, raised before the box handles the key, which then takes its course.
+      if (const std::optional<Control> box = self->ControlOf(window)) {
+        SelectAllOnCtrlA(*self, *box, static_cast<int>(w), CurrentModifiers());
+      }
+      break;
+    case WM_CHAR:
+      // No box takes a tab as a character, not even as Ctrl+I.
+      if (w == L'\t') return 0;
+      break;
+    case WM_NCDESTROY: RemoveWindowSubclass(window, BoxProcedure, id); break;
+  }
+  return DefSubclassProc(window, message, w, l);
+}
+
+LRESULT CALLBACK MainWindow::DecimalsProcedure(HWND window, UINT message, WPARAM w, LPARAM l,
+                                               UINT_PTR id, DWORD_PTR data) {
+  auto* self = reinterpret_cast<MainWindow*>(data);
+  switch (message) {
+    case WM_CHAR:
+      // Refused quietly: no beep, and the box sees nothing.
+      if (DecimalsBoxRefusesCharacter(static_cast<char16_t>(w))) return 0;
+      break;
+    case WM_KILLFOCUS: self->NormaliseDecimalsBox(); break;
+    case WM_NCDESTROY: RemoveWindowSubclass(window, DecimalsProcedure, id); break;
+  }
+  return DefSubclassProc(window, message, w, l);
+}
+
+LRESULT CALLBACK MainWindow::LinkProcedure(HWND window, UINT message, WPARAM w, LPARAM l,
+                                           UINT_PTR id, DWORD_PTR data) {
+  auto* self = reinterpret_cast<MainWindow*>(data);
+  switch (message) {
+    case WM_SETCURSOR: SetCursor(LoadCursorW(nullptr, IDC_HAND)); return TRUE;
+    case WM_MOUSEMOVE:
+      if (!self->link_hovered_) {
+        self->link_hovered_ = true;
+        TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, window, 0};
+        TrackMouseEvent(&track);
+        InvalidateRect(window, nullptr, TRUE);
+      }
+      break;
+    case WM_MOUSELEAVE:
+      self->link_hovered_ = false;
+      InvalidateRect(window, nullptr, TRUE);
+      break;
+    case WM_LBUTTONDOWN: ShowAbout(*self); return 0;
+    case WM_LBUTTONDBLCLK:
+      // The second press of a double click has no command.
+      return 0;
+    case WM_NCDESTROY: RemoveWindowSubclass(window, LinkProcedure, id); break;
+  }
+  return DefSubclassProc(window, message, w, l);
+}
+
+void MainWindow::NormaliseDecimalsBox() {
+  const Text text = GetBoxText(Control::编辑框3);
+  const Text normalised = DecimalsBoxNormalise(text);
+  if (normalised == text) return;
+  const HWND box = ControlWindow(Control::编辑框3);
+  DWORD start = 0;
+  SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+  SetBoxText(Control::编辑框3, normalised);
+  SendMessageW(box, EM_SETSEL, start, static_cast<LPARAM>(start));
+}
+
+Settings MainWindow::ReadSettings() {
+  return {IsChecked(Control::选择框2), GetBoxText(Control::编辑框3)};
+}
+
+void MainWindow::InputChanged() {
+  ++recalculations_;
+  // The session may still hold settings from before a full recalculation of an empty input,
+  // which reads none.
+  ApplyResultsEdit(incremental_.SettingsChanged(ReadSettings()));
+  ApplyResultsEdit(incremental_.InputChanged(WindowText(ControlWindow(Control::编辑框1))));
+}
+
+void MainWindow::SettingsChanged() {
+  ++recalculations_;
+  ApplyResultsEdit(incremental_.SettingsChanged(ReadSettings()));
+}
+
+void MainWindow::CalculateAll() {
+  ++recalculations_;
+  orlinde::CalculateAll(*this, session_);
+  incremental_.Resynchronise(WindowText(ControlWindow(Control::编辑框1)));
+}
+
+void MainWindow::ApplyResultsEdit(const BoxEdit& edit) {
+  if (results_changed_elsewhere_) {
+    RewriteResults();
+    return;
+  }
+  const HWND results = ControlWindow(Control::编辑框2);
+  bool in_step = true;
+  {
+    const Silence silence(silenced_, Index(Control::编辑框2));
+    if (!edit.Empty()) ReplaceInEdit(results, edit.from, edit.to, edit.text, false);
+    // A box that does not hold what the edits make of it (it changed a character it was given)
+    // is written whole.
+    in_step =
+        static_cast<std::size_t>(GetWindowTextLengthW(results)) == incremental_.ResultsLength();
+    if (in_step) PutCaretAtEnd(results);
+  }
+  if (!in_step) RewriteResults();
+}
+
+void MainWindow::RewriteResults() {
+  const HWND results = ControlWindow(Control::编辑框2);
+  const Silence silence(silenced_, Index(Control::编辑框2));
+  ReplaceInEdit(results, 0, static_cast<std::size_t>(GetWindowTextLengthW(results)),
+                incremental_.ResultsText(), false);
+  PutCaretAtEnd(results);
+  results_changed_elsewhere_ = false;
+}
+
+std::optional<Control> MainWindow::ControlOf(HWND window) const {
+  if (window == nullptr) return std::nullopt;
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    if (controls_[i] == window) return static_cast<Control>(i);
+  }
+  return std::nullopt;
+}
+
+HWND MainWindow::EditWindow(Control box) const {
+  if (box != Control::编辑框1 && box != Control::编辑框2 && box != Control::编辑框3) return nullptr;
+  return ControlWindow(box);
+}
+
+Text MainWindow::GetBoxText(Control box) {
+  const HWND edit = EditWindow(box);
+  return edit == nullptr ? Text() : Utf16ToText(WindowText(edit));
+}
+
+void MainWindow::SetBoxText(Control box, const Text& text) {
+  const HWND edit = EditWindow(box);
+  if (edit == nullptr) return;
+  {
+    const Silence silence(silenced_, Index(box));
+    // Only the stretch that differs is replaced, as one edit that Ctrl+Z takes back: the about
+    // text goes in front of the input, and CE takes it all. The box keeps a single undo, which
+    // it would join to the one before when they touch (an undo that put text back at the same
+    // place), so the old one is dropped first and this edit is undone on its own.
+    const BoxEdit change = DifferingStretch(WindowText(edit), TextToUtf16(text));
+    if (!change.Empty()) {
+      SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+      ReplaceInEdit(edit, change.from, change.to, change.text, true);
+    }
+  }
+  if (box == Control::编辑框2) results_changed_elsewhere_ = true;
+  RaiseTextChanged(box);
+}
+
+void MainWindow::ReplaceBoxText(Control box, Text text) {
+  const HWND edit = EditWindow(box);
+  if (edit == nullptr) return;
+  {
+    const Silence silence(silenced_, Index(box));
+    const BoxEdit change = DifferingStretch(WindowText(edit), TextToUtf16(text));
+    if (!change.Empty()) ReplaceInEdit(edit, change.from, change.to, change.text, false);
+    PutCaretAtEnd(edit);
+  }
+  if (box == Control::编辑框2) results_changed_elsewhere_ = false;
+  RaiseTextChanged(box);
+}
+
+bool MainWindow::IsChecked(Control box) {
+  if (box != Control::选择框1 && box != Control::选择框2) return false;
+  return SendMessageW(ControlWindow(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void MainWindow::SetBoxSelection(Control box, int start, int length) {
+  const HWND edit = EditWindow(box);
+  if (edit == nullptr) return;
+  const std::u16string text = WindowText(edit);
+  const long long end = static_cast<long long>(start) + std::max(length, 0);
+  const std::size_t from = BoxIndexOfTextOffset(text, start);
+  const std::size_t to = BoxIndexOfTextOffset(text, end);
+  SendMessageW(edit, EM_SETSEL, from, static_cast<LPARAM>(to));
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
+void MainWindow::SetAlwaysOnTop(bool on_top) {
+  SetWindowPos(window_, on_top ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+namespace {
+
+HGLOBAL CopyToGlobal(const void* data, std::size_t size) {
+  const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, size);
+  if (memory == nullptr) return nullptr;
+  void* target = GlobalLock(memory);
+  if (target == nullptr) {
+    GlobalFree(memory);
+    return nullptr;
+  }
+  std::memcpy(target, data, size);
+  GlobalUnlock(memory);
+  return memory;
+}
+
+}  // namespace
+
+bool MainWindow::SetClipboardText(const Text& text) {
+  // The text goes as Unicode text, which every program reads right whatever the system's code
+  // page, and as the code page 936 bytes that programs asking for plain text have always had,
+  // marked as Simplified Chinese so that Windows converts them rightly where it has to.
+  const std::u16string unicode = TextToUtf16(text);
+  const LCID locale = MAKELCID(MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), SORT_DEFAULT);
+  const HGLOBAL wide = CopyToGlobal(unicode.c_str(), (unicode.size() + 1) * sizeof(char16_t));
+  const HGLOBAL bytes = CopyToGlobal(text.c_str(), text.size() + 1);
+  const HGLOBAL language = CopyToGlobal(&locale, sizeof(locale));
+  // The window owns what it places; a clipboard opened without an owner cannot take data.
+  if (!OpenClipboard(window_)) {
+    for (HGLOBAL memory : {wide, bytes, language}) {
+      if (memory != nullptr) GlobalFree(memory);
+    }
+    return false;
+  }
+  EmptyClipboard();
+  bool placed = false;
+  if (wide != nullptr && bytes != nullptr && language != nullptr) {
+    placed = SetClipboardData(CF_UNICODETEXT, wide) != nullptr;
+    placed = SetClipboardData(CF_TEXT, bytes) != nullptr && placed;
+    placed = SetClipboardData(CF_LOCALE, language) != nullptr && placed;
+  } else {
+    // Without the copies the clipboard is left empty.
+    for (HGLOBAL memory : {wide, bytes, language}) {
+      if (memory != nullptr) GlobalFree(memory);
+    }
+  }
+  CloseClipboard();
+  return placed;
+}
+
+void MainWindow::AddTooltip(Control control, const Text& text, bool balloon, bool centred) {
+  if (tooltip_ == nullptr) {
+    // One tooltip for the whole program, with no owner, shown also while the window is inactive,
+    // with "&" shown as itself.
+    tooltip_ = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | (balloon ? TTS_BALLOON : 0), CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, nullptr);
+    if (tooltip_ == nullptr) return;
+    // Far wider than any screen: the text breaks at its line breaks and nowhere else.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 32767);
+    if (font_ != nullptr) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+  }
+  std::u16string tip = TextToUtf16(text);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | (centred ? TTF_CENTERTIP : 0);
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(ControlWindow(control));
+  tool.lpszText = reinterpret_cast<wchar_t*>(tip.data());
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+}  // namespace orlinde

@@ -1,0 +1,125 @@
+// MainWindow: the calculator's one window on Windows, made of the system's own controls (edit
+// boxes, buttons, check boxes, static texts, a tooltip), with their bindings to the calculation
+// session and the window commands, and the window services those use. The program creates it
+// and runs the message loop, giving each message to PreTranslate first; a test does the same.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <bitset>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "calc/incremental_results.h"
+#include "calc/session.h"
+#include "calc/window_services.h"
+#include "eval/evaluator.h"
+#include "gui/win32/colours.h"
+
+namespace orlinde {
+
+class MainWindow : public WindowServices {
+ public:
+  // Creates the window, centred on the screen and not yet shown; the focus goes to the input box
+  // when it is shown. Null when the system cannot create it.
+  static std::unique_ptr<MainWindow> Create(HINSTANCE instance);
+  ~MainWindow() override;
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  void Show(int show_command);
+  HWND Handle() const { return window_; }
+  // The window of a control (脚本组件2 has none).
+  HWND ControlWindow(Control control) const { return controls_[Index(control)]; }
+  // The dots per inch the window is laid out for.
+  int Dpi() const { return dpi_; }
+
+  // Keys the window acts on before the control with the focus sees them: Esc closes the window
+  // and Tab moves the focus. True when the message was used up.
+  bool PreTranslate(const MSG& message);
+
+  // How many recalculations the bindings ran.
+  int recalculations() const { return recalculations_; }
+
+  Text GetBoxText(Control box) override;
+  void SetBoxText(Control box, const Text& text) override;
+  void ReplaceBoxText(Control box, Text text) override;
+  bool IsChecked(Control box) override;
+  void SetBoxSelection(Control box, int start, int length) override;
+  void SetAlwaysOnTop(bool on_top) override;
+  bool SetClipboardText(const Text& text) override;
+
+  // Attaches `text` as the tooltip of a control; one tooltip window serves them all.
+  void AddTooltip(Control control, const Text& text, bool balloon, bool centred);
+
+ private:
+  static constexpr std::size_t kControlCount = 14;
+  static std::size_t Index(Control control) { return static_cast<std::size_t>(control); }
+
+  explicit MainWindow(HINSTANCE instance);
+
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  static LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM w, LPARAM l);
+  static LRESULT CALLBACK BoxProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                                       DWORD_PTR data);
+  static LRESULT CALLBACK DecimalsProcedure(HWND window, UINT message, WPARAM w, LPARAM l,
+                                            UINT_PTR id, DWORD_PTR data);
+  static LRESULT CALLBACK LinkProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                                        DWORD_PTR data);
+  LRESULT Handle(UINT message, WPARAM w, LPARAM l);
+
+  void CreateControls();
+  void ApplyDpi(int dpi);
+  SIZE OuterSize(int dpi) const;
+  void CentreOnScreen();
+  void UpdateColours();
+  void OnCommand(Control control, int notification);
+  LRESULT OnControlColour(HDC dc, HWND control, bool edit);
+  void MoveFocus(bool backwards);
+  void NormaliseDecimalsBox();
+
+  // The recalculations of the bindings.
+  void InputChanged();
+  void SettingsChanged();
+  void CalculateAll();
+  Settings ReadSettings();
+  void ApplyResultsEdit(const BoxEdit& edit);
+  void RewriteResults();
+  void RaiseTextChanged(Control box);
+
+  HWND EditWindow(Control box) const;
+  std::optional<Control> ControlOf(HWND window) const;
+
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  HWND panel_ = nullptr;
+  HWND tooltip_ = nullptr;
+  std::array<HWND, kControlCount> controls_{};
+  HWND focus_ = nullptr;  // the control that had the focus when the window was last active
+
+  int dpi_ = 96;
+  HFONT font_ = nullptr;
+  HFONT link_font_ = nullptr;
+  HICON small_icon_ = nullptr;
+  HICON big_icon_ = nullptr;
+  HICON decimals_picture_ = nullptr;
+
+  HBRUSH background_ = nullptr;
+  HBRUSH box_background_ = nullptr;
+  WindowColours colours_{};
+  bool link_hovered_ = false;
+
+  Evaluator evaluator_;
+  CalculationSession session_{evaluator_};
+  IncrementalResults incremental_{session_};
+  // The results box was changed by someone else (the user typing into it): the next
+  // recalculation writes it whole.
+  bool results_changed_elsewhere_ = false;
+  // Boxes whose own change notifications are held back while the program changes their text.
+  std::bitset<kControlCount> silenced_;
+  int recalculations_ = 0;
+};
+
+}  // namespace orlinde
