@@ -4,6 +4,7 @@
 # cmake/toolchain-mingw-w64-x86_64.cmake), and checks the result under Wine:
 #   - every program links its runtime statically: it imports system DLLs only;
 #   - the core tests, each test program run once with all its cases;
+#   - the window's tests, on a virtual display (Xvfb) of their own;
 #   - the codec and the math functions give byte for byte what the Linux build's give;
 #   - random basic and scientific lines give the same result text through both command lines.
 # Wine runs in build-windows/wine-prefix, never in the home directory, and its server is ended
@@ -87,6 +88,22 @@ step_done
 
 step "running the core tests under Wine"
 (cd "$out" && ctest --output-on-failure --parallel 2)
+step_done
+
+# --- The window under Wine on Xvfb -----------------------------------------------------------
+# The window's tests need a display: tests/win32/run_window_tests.sh starts one of its own, runs
+# them (through the window's messages, at 96, 144 and 192 DPI, and the program driven with
+# xdotool and xclip), and ends the display and the Wine server; the server and the prefix's
+# services start again here, as above, for what follows.
+step "testing the window under Wine on Xvfb"
+if [ ! -f "$out/orlinde.exe" ]; then
+  echo "build-windows: orlinde.exe was not built; is ORLINDE_BUILD_WIN32_GUI off in" \
+    "build-windows/CMakeCache.txt (configured before src/gui/win32 existed)?" >&2
+  exit 1
+fi
+tests/win32/run_window_tests.sh "$out"
+wineserver -p >/dev/null 2>&1 </dev/null
+"$wine_run" wineboot --init >/dev/null 2>&1 </dev/null
 step_done
 
 step "building what the comparisons need in build/ (Linux)"

@@ -20,13 +20,14 @@ packages=(
 
 # The cross-compiler (its POSIX-threads variant), GoogleTest's sources to build with it, Wine
 # (64-bit only, without the recommended extras, which it does not need for these programs), the
-# installer and zip makers, and a display and fonts for the window under Wine. The window's
-# icons are rendered from SVG (librsvg2-bin, above) and packed into .ico files with icotool.
+# installer and zip makers, and a display and fonts for the window under Wine (Wine's own, for
+# its caption buttons, too). The window's icons are rendered from SVG (librsvg2-bin, above) and
+# packed into .ico files with icotool; its tests drive it with xdotool and xclip (above).
 windows_packages=(
   g++-mingw-w64-x86-64-posix googletest
   wine wine64 libwine
   nsis zip
-  xvfb xauth fonts-noto-cjk
+  xvfb xauth fonts-noto-cjk fonts-wine
   icoutils
 )
 case "${1:-}" in

@@ -1,0 +1,215 @@
+#!/usr/bin/env bash
+# orlinde.exe under Wine, driven as a person would: xdotool moves the mouse, clicks and types,
+# xclip reads and fills the clipboard that Wine shares with the X display. The controls are found
+# where the window's layout puts them, from the client area's corner on the screen. Needs DISPLAY
+# and a Wine prefix set up by run_window_tests.sh, at 96 DPI, with no window manager.
+#
+# Usage: tests/win32/window_test.sh BUILD_DIR [--screenshot FILE]
+set -euo pipefail
+out=$(cd "$1" && pwd)
+screenshot=
+if [ "${2:-}" = --screenshot ]; then screenshot=$3; fi
+wine_run=$out/wine-run
+
+failures=0
+checks=0
+fail() {
+  echo "window_test: FAILED: $*" >&2
+  failures=$((failures + 1))
+}
+check_equal() {  # what, expected, actual
+  checks=$((checks + 1))
+  if [ "$2" != "$3" ]; then
+    fail "$1"
+    printf '  expected: %q\n  actual:   %q\n' "$2" "$3" >&2
+  fi
+}
+
+# Where each control is, in the client area at 96 DPI: left, top, width, height. The three in the
+# panel at (248, 177) are given in the client area too.
+declare -A place=(
+  [按钮3]="8 183 32 24" [选择框2]="272 10 72 16" [选择框1]="360 10 56 16"
+  [按钮1]="127 183 140 24" [超级链接框1]="182 9 44 15" [编辑框3]="343 183 73 24"
+  [标签1]="290 186 48 16" [图片框1]="272 186 16 16" [按钮2]="44 183 80 24"
+  [标签2]="16 7 216 24" [编辑框2]="1 216 420 120" [编辑框1]="1 32 420 144"
+)
+client_x=0
+client_y=0
+window=
+
+# The window and the corner of its client area: with no window manager Wine draws the frame
+# itself, as wide on the left as on the right and at the bottom.
+find_window() {
+  window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Orlinde$' | head -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  local frame=$(((WIDTH - 422) / 2))
+  client_x=$((X + frame))
+  client_y=$((Y + HEIGHT - 338 - frame))
+  window_x=$X window_y=$Y window_width=$WIDTH window_height=$HEIGHT
+}
+
+# The screen point at the middle of a control, or at an offset from its top-left corner.
+point() {
+  read -r left top width height <<<"${place[$1]}"
+  if [ $# -ge 3 ]; then
+    echo "$((client_x + left + $2)) $((client_y + top + $3))"
+  else
+    echo "$((client_x + left + width / 2)) $((client_y + top + height / 2))"
+  fi
+}
+click() {
+  # shellcheck disable=SC2046
+  xdotool mousemove $(point "$@") click 1
+  sleep 0.3
+}
+keys() {
+  xdotool key --clearmodifiers "$@"
+  sleep 0.2
+}
+# Types lines into the control with the focus, Enter between them (xdotool drops line breaks).
+type_lines() {
+  local first=1
+  for line in "$@"; do
+    [ $first -eq 1 ] || xdotool key Return
+    first=0
+    xdotool type --delay 20 -- "$line"
+  done
+  sleep 0.3
+}
+
+# What the clipboard holds as text (Wine hands it over with "\n" line ends), waiting a moment for
+# a change to arrive.
+clipboard() {
+  xclip -o -selection clipboard 2>/dev/null || true
+}
+set_clipboard() {
+  # xclip stays behind to serve the selection: it must not hold a caller's output open.
+  printf '%s' "$1" | xclip -i -selection clipboard >/dev/null 2>&1
+  sleep 0.3
+}
+# The results box as 按钮2 copies it.
+results() {
+  set_clipboard "(nothing copied)"
+  click 按钮2
+  clipboard
+}
+# The input box, selected with Ctrl+A and copied with Ctrl+C.
+input_text() {
+  set_clipboard "(nothing copied)"
+  click 编辑框1
+  keys ctrl+a ctrl+c
+  clipboard
+}
+nl=$'\n'
+
+start=$(date +%s)
+"$wine_run" "$out/orlinde.exe" >/dev/null 2>&1 </dev/null &
+program=$!
+find_window
+
+echo "   centred, the size of its layout" >&2
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+check_equal "window centred horizontally" $(((screen_width - window_width) / 2)) "$window_x"
+check_equal "window centred vertically" $(((screen_height - window_height) / 2)) "$window_y"
+check_equal "outer width" 428 "$window_width"
+
+echo "   typed lines and 按钮2" >&2
+click 编辑框1
+type_lines "1+1" "2*(3+.5)" "1/3"
+check_equal "results of typed lines" "1+1=2${nl}2*(3+0.5)=7${nl}1/3=0.3333333333333" "$(results)"
+
+echo "   the decimals box" >&2
+click 编辑框3
+xdotool type --delay 20 "a.2x"
+sleep 0.3
+set_clipboard ""
+keys ctrl+a ctrl+c
+check_equal "decimals box refuses letters and points" "2" "$(clipboard)"
+check_equal "results with two decimals" "1+1=2.00${nl}2*(3+0.5)=7.00${nl}1/3=0.33" "$(results)"
+click 编辑框3
+keys Return
+check_equal "Enter in the decimals box clicks nothing" "1+1=2.00${nl}2*(3+0.5)=7.00${nl}1/3=0.33" \
+  "$(results)"
+
+echo "   scientific mode, and Chinese text through the clipboard both ways" >&2
+click 选择框2
+click 编辑框1
+keys ctrl+End Return
+type_lines "sqrt(4)+50%"
+set_clipboard "${nl}（1+2）×3"
+keys ctrl+v
+check_equal "scientific results" \
+  "1+1=2.00${nl}2*(3+.5)=7.00${nl}1/3=0.33${nl}sqrt(4)+0.5=2.50${nl}（1+2）*3=9.00" "$(results)"
+checks=$((checks + 1))
+xclip -o -selection clipboard -t TARGETS | grep -qx UTF8_STRING ||
+  fail "the copied results are not offered as Unicode text (UTF8_STRING)"
+
+if [ -n "$screenshot" ]; then
+  keys ctrl+Home
+  import -window root -crop "${window_width}x${window_height}+${window_x}+${window_y}" +repage \
+    "$screenshot"
+  echo "   screenshot: $screenshot" >&2
+fi
+
+echo "   关于, CE and undo" >&2
+before=$(input_text)
+click 超级链接框1
+about=$(input_text)
+checks=$((checks + 1))
+case "$about" in
+  " Orlinde v1.6（160507）${nl}"*"反三角函数：asin(2) + atan(2)+ acos(2)${before}") ;;
+  *) fail "关于 did not put the about text in front of the input"; printf '%q\n' "$about" >&2 ;;
+esac
+check_equal "about text's lines in the results" 15 "$(results | wc -l)"
+click 按钮3
+check_equal "CE empties the input" "(nothing copied)" "$(results)"
+click 编辑框1
+keys ctrl+z
+check_equal "Ctrl+Z after CE brings the input back" "$about" "$(input_text)"
+check_equal "and the results follow" 15 "$(results | wc -l)"
+click 编辑框1
+keys ctrl+z
+check_equal "Ctrl+Z again takes CE's undo back (the box's single undo)" "(nothing copied)" \
+  "$(results)"
+click 按钮3
+
+echo "   moving by the background, not by a button" >&2
+xdotool mousemove $(point 标签2 4 12) mousedown 1 mousemove_relative -- 30 20
+sleep 0.2
+xdotool mousemove_relative -- 30 20 mouseup 1
+sleep 0.5
+old_x=$client_x old_y=$client_y
+find_window
+check_equal "a drag on the heading moves the window" "$((old_x + 60)) $((old_y + 40))" \
+  "$client_x $client_y"
+old_x=$client_x old_y=$client_y
+xdotool mousemove $(point 按钮1) mousedown 1 mousemove_relative -- 40 30 mouseup 1
+sleep 0.5
+find_window
+check_equal "a drag on a button moves nothing" "$old_x $old_y" "$client_x $client_y"
+
+echo "   Tab, Shift+Tab and Esc" >&2
+click 编辑框1
+type_lines "7*6"
+keys Tab space
+check_equal "Tab from the input reaches CE, which Space clicks" "(nothing copied)" "$(results)"
+# The copy took the focus to 按钮2; Shift+Tab goes back past CE to the input.
+keys shift+Tab shift+Tab
+type_lines "5"
+check_equal "Shift+Tab goes back to the input" "5=5.00" "$(results)"
+click 编辑框1
+keys Escape
+for _ in $(seq 50); do
+  kill -0 "$program" 2>/dev/null || break
+  sleep 0.2
+done
+checks=$((checks + 1))
+if kill -0 "$program" 2>/dev/null; then
+  fail "Esc did not close the window"
+  kill "$program" 2>/dev/null || true
+else
+  wait "$program" || fail "orlinde.exe ended with status $?"
+fi
+
+echo "   $checks checks, $failures failed, $(($(date +%s) - start)) s" >&2
+[ $failures -eq 0 ]
