@@ -75,6 +75,11 @@ TEST_F(IncrementalResultsTest, AKeystrokeAtTheEndOfALongInputEditsTheLastLine) {
   const BoxEdit edit = results.InputChanged(input);
   EXPECT_EQ(edit, (BoxEdit{before, before, u"7=7\r\n"}));
   Apply(edit);
+  // A change of the last line runs to the end of the box, where the caret is to stay.
+  input += u"1";
+  const BoxEdit last = results.InputChanged(input);
+  EXPECT_EQ(last, (BoxEdit{before + 1, before + 5, u"1=71\r\n"}));
+  Apply(last);
   EXPECT_EQ(box, Full(input, {}));
 }
 

@@ -59,7 +59,14 @@ BoxEdit IncrementalResults::InputChanged(std::u16string input) {
   offsets_.Replace(change.first, change.removed, lengths);
   input_line_breaks_ = change.line_breaks;
   input_ = std::move(input);
-  return DifferingStretch(former, now, at);
+  BoxEdit edit = DifferingStretch(former, now, at);
+  if (change.first + change.added.size() == session_.LineCount()) {
+    // The changed lines are the last ones: the edit runs on to the end of the box, so that a box
+    // leaves its caret at the end after it, where the results box keeps it.
+    edit.text.append(now, edit.text.size() + (edit.from - at), std::u16string::npos);
+    edit.to = at + former.size();
+  }
+  return edit;
 }
 
 BoxEdit IncrementalResults::SettingsChanged(const Settings& settings) {

@@ -30,7 +30,8 @@ class IncrementalResults {
   // The session holds no lines yet, and the results box is empty.
   explicit IncrementalResults(CalculationSession& session);
 
-  // The input box now holds `input`.
+  // The input box now holds `input`. When the changed lines are the last ones, the edit runs to
+  // the end of the box.
   BoxEdit InputChanged(std::u16string input);
 
   // The mode or the decimals box changed.

@@ -706,12 +706,19 @@ void MainWindow::ApplyResultsEdit(const BoxEdit& edit) {
   bool in_step = true;
   {
     const Silence silence(silenced_, Index(Control::编辑框2));
+    const auto length = static_cast<std::size_t>(GetWindowTextLengthW(results));
     if (!edit.Empty()) ReplaceInEdit(results, edit.from, edit.to, edit.text, false);
     // A box that does not hold what the edits make of it (it changed a character it was given)
     // is written whole.
     in_step =
         static_cast<std::size_t>(GetWindowTextLengthW(results)) == incremental_.ResultsLength();
-    if (in_step) PutCaretAtEnd(results);
+    if (in_step && !edit.Empty() && edit.to == length) {
+      // The edit ran to the end, and left the caret there; each move of it costs a walk over the
+      // box's lines, in Wine's edit control at least.
+      SendMessageW(results, EM_SCROLLCARET, 0, 0);
+    } else if (in_step) {
+      PutCaretAtEnd(results);
+    }
   }
   if (!in_step) RewriteResults();
 }
