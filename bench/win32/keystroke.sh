@@ -1,0 +1,140 @@
+#!/usr/bin/env bash
+# The CPU one typed character costs at the end of a long input in orlinde.exe under Wine, next to
+# the floors: the same keystrokes in orlinde-bare-edit.exe, two bare edit controls of the same
+# kind holding the same input and results, typed into alone ("bare") and with the results box's
+# last line rewritten on each keystroke ("bare-follow"). Each program gets its text, settles,
+# then takes KEYS presses of "1" from xdotool; the CPU of its process (utime + stime in /proc,
+# which Wine's process is) and of the Wine server and X server is read from idle to idle and
+# divided by KEYS.
+#
+# Usage: bench/win32/keystroke.sh [LINES...]   (default: 10000 100000)
+# Needs build-windows/ (scripts/build-windows.sh --build-only) and build/orlinde-cli. KEYS sets
+# the number of presses (default 40).
+# Output, one line per program and size:
+#   program=orlinde|bare|bare-follow lines=N keys=K app_ms_per_key=…
+#     wineserver_ms_per_key=… xvfb_ms_per_key=…
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+out=$root/build-windows
+keys=${KEYS:-40}
+sizes=("$@")
+[ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000)
+for needed in "$out/orlinde.exe" "$out/orlinde-bare-edit.exe" "$root/build/orlinde-cli"; do
+  [ -x "$needed" ] || { echo "keystroke: $needed is missing" >&2; exit 1; }
+done
+
+# shellcheck source=tests/win32/wine_display.sh
+. "$root/tests/win32/wine_display.sh"
+work=$(mktemp -d)
+program=
+finish() {
+  if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
+  wine_display_stop
+  rm -rf "$work"
+}
+trap finish EXIT
+wine_display_start "$out"
+
+hz=$(getconf CLK_TCK)
+ticks() {  # utime + stime of a process, in clock ticks
+  if [ "$1" != 0 ] && [ -r "/proc/$1/stat" ]; then
+    awk '{print $14 + $15}' "/proc/$1/stat"
+  else
+    echo 0
+  fi
+}
+# The Wine server of this prefix: it works in a folder named after the prefix's device and inode.
+wineserver_pid() {
+  local name
+  name=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+  for pid in $(pgrep -x wineserver64 || true) $(pgrep -x wineserver || true); do
+    if [ "$(basename "$(readlink "/proc/$pid/cwd" 2>/dev/null)")" = "$name" ]; then
+      echo "$pid"
+      return
+    fi
+  done
+  echo 0
+}
+# Waits until the process has used no CPU for two seconds.
+settle() {
+  local last now quiet=0
+  last=$(ticks "$1")
+  while [ $quiet -lt 4 ]; do
+    sleep 0.5
+    now=$(ticks "$1")
+    if [ "$now" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0; fi
+    last=$now
+  done
+}
+window_corner() {  # the screen position of the client area's top-left corner of window $1
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  local frame=$(((WIDTH - 422) / 2))
+  echo "$((X + frame)) $((Y + HEIGHT - 338 - frame))"
+}
+
+measure() {  # name, lines, pid, window
+  local name=$1 lines=$2 pid=$3 window=$4 server xvfb
+  server=$(wineserver_pid)
+  read -r cx cy < <(window_corner "$window")
+  # The caret at the end of the input, then settled.
+  xdotool mousemove $((cx + 200)) $((cy + 100)) click 1
+  xdotool key --clearmodifiers ctrl+End
+  settle "$pid"
+  local app0 server0 xvfb0 app1 server1 xvfb1
+  app0=$(ticks "$pid") server0=$(ticks "$server") xvfb0=$(ticks "$wine_display_xvfb")
+  for _ in $(seq "$keys"); do
+    xdotool key 1
+    sleep 0.1
+  done
+  settle "$pid"
+  app1=$(ticks "$pid") server1=$(ticks "$server") xvfb1=$(ticks "$wine_display_xvfb")
+  # Two seconds of quiet are part of each settle; their CPU is nil, so the deltas are the keys'.
+  awk -v n="$name" -v l="$lines" -v k="$keys" -v hz="$hz" \
+    -v a=$((app1 - app0)) -v s=$((server1 - server0)) -v x=$((xvfb1 - xvfb0)) \
+    'BEGIN { printf "program=%s lines=%d keys=%d app_ms_per_key=%.2f wineserver_ms_per_key=%.2f xvfb_ms_per_key=%.2f\n", n, l, k, a * 1000 / hz / k, s * 1000 / hz / k, x * 1000 / hz / k }'
+}
+
+for lines in "${sizes[@]}"; do
+  # The kinds of lines the Qt window's keystroke benchmark types after, each a little different.
+  awk -v n="$lines" 'BEGIN {
+    split("12.5*(3+4)/7|(1+2)3|一共 1,000 元 + 20%|2^10-1|3.14.15+2.7.1|1/3", kinds, "|")
+    for (i = 0; i < n; ++i) printf "%s+%d\n", kinds[i % 6 + 1], i
+  }' >"$work/input.txt"
+  "$root/build/orlinde-cli" <"$work/input.txt" >"$work/results.txt"
+
+  # orlinde.exe gets its input pasted, as a person would give it, and calculates it.
+  printf '%s' "$(cat "$work/input.txt")" | xclip -i -selection clipboard >/dev/null 2>&1
+  "$wine_run" "$out/orlinde.exe" >/dev/null 2>&1 </dev/null &
+  program=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orlinde$' | head -n 1)
+  read -r cx cy < <(window_corner "$window")
+  xdotool mousemove $((cx + 200)) $((cy + 100)) click 1
+  xdotool key --clearmodifiers ctrl+v
+  sleep 1
+  settle "$program"
+  measure orlinde "$lines" "$program" "$window"
+  xdotool key Escape
+  wait "$program" || true
+  program=
+
+  # The bare edit controls read the same input and results from files, with the line breaks
+  # "\r\n" that the pasted input got from Wine's clipboard: once typed into alone, once with the
+  # results box following each keystroke.
+  awk 'NR > 1 { printf "\r\n" } { printf "%s", $0 }' "$work/input.txt" >"$work/input.crlf"
+  sed 's/$/\r/' "$work/results.txt" >"$work/results.crlf"
+  for mode in bare bare-follow; do
+    follow=()
+    if [ "$mode" = bare-follow ]; then follow=(--follow); fi
+    "$wine_run" "$out/orlinde-bare-edit.exe" "${follow[@]}" \
+      "$(winepath -w "$work/input.crlf" 2>/dev/null)" \
+      "$(winepath -w "$work/results.crlf" 2>/dev/null)" >/dev/null 2>&1 </dev/null &
+    program=$!
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Bare edit$' | head -n 1)
+    settle "$program"
+    measure "$mode" "$lines" "$program" "$window"
+    kill "$program" 2>/dev/null || true
+    wait "$program" 2>/dev/null || true
+    program=
+  done
+done
