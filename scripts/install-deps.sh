@@ -20,16 +20,17 @@ packages=(
 
 # The cross-compiler (its POSIX-threads variant), GoogleTest's sources to build with it, Wine
 # (64-bit only, without the recommended extras, which it does not need for these programs), the
-# installer and zip makers, and a display and fonts for the window under Wine (Wine's own, for
-# its caption buttons, too). The window's icons are rendered from SVG (librsvg2-bin, above) and
-# packed into .ico files with icotool; its tests drive it with xdotool and xclip (above).
+# installer and zip makers, and a display and fonts for the window under Wine.
 windows_packages=(
   g++-mingw-w64-x86-64-posix googletest
   wine wine64 libwine
   nsis zip
-  xvfb xauth fonts-noto-cjk fonts-wine
-  icoutils
+  xvfb xauth fonts-noto-cjk
 )
+# The window's icons are rendered from SVG (librsvg2-bin, above) and packed into .ico files with
+# icotool; Wine draws the window's caption buttons in its own Marlett font; the window's tests
+# drive it with xdotool and read the clipboard with xclip (above).
+windows_packages+=(icoutils fonts-wine)
 case "${1:-}" in
   "") ;;
   --windows) packages+=("${windows_packages[@]}") ;;
