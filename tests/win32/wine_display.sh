@@ -10,8 +10,9 @@ wine_display_dir=
 wine_display_start() {
   local out=$1
   export WINEPREFIX=$out/wine-prefix
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEDEBUG="${WINEDEBUG:--all}"
+  # Neither Mono nor Gecko, and no menu builder, which would write into the home directory.
+  export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
   wine_run=$out/wine-run
   wine_display_dir=$(mktemp -d)
 
