@@ -83,9 +83,10 @@ measure() {  # name, lines, pid, window
   settle "$pid"
   local app0 server0 xvfb0 app1 server1 xvfb1
   app0=$(ticks "$pid") server0=$(ticks "$server") xvfb0=$(ticks "$wine_display_xvfb")
+  # Far enough apart that each is handled, and painted, before the next comes.
   for _ in $(seq "$keys"); do
     xdotool key 1
-    sleep 0.1
+    sleep 0.2
   done
   settle "$pid"
   app1=$(ticks "$pid") server1=$(ticks "$server") xvfb1=$(ticks "$wine_display_xvfb")
@@ -103,34 +104,31 @@ for lines in "${sizes[@]}"; do
   }' >"$work/input.txt"
   "$root/build/orlinde-cli" <"$work/input.txt" >"$work/results.txt"
 
-  # orlinde.exe gets its input pasted, as a person would give it, and calculates it.
-  printf '%s' "$(cat "$work/input.txt")" | xclip -i -selection clipboard >/dev/null 2>&1
-  "$wine_run" "$out/orlinde.exe" >/dev/null 2>&1 </dev/null &
-  program=$!
-  window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Orlinde$' | head -n 1)
-  read -r cx cy < <(window_corner "$window")
-  xdotool mousemove $((cx + 200)) $((cy + 100)) click 1
-  xdotool key --clearmodifiers ctrl+v
-  sleep 1
-  settle "$program"
-  measure orlinde "$lines" "$program" "$window"
-  xdotool key Escape
-  wait "$program" || true
-  program=
-
-  # The bare edit controls read the same input and results from files, with the line breaks
-  # "\r\n" that the pasted input got from Wine's clipboard: once typed into alone, once with the
-  # results box following each keystroke.
-  awk 'NR > 1 { printf "\r\n" } { printf "%s", $0 }' "$work/input.txt" >"$work/input.crlf"
+  # Every program gets the input pasted, as a person would give it; orlinde.exe calculates it,
+  # the bare programs read the same results from a file, with the line breaks "\r\n" that the
+  # paste gets from Wine's clipboard. The bare ones are typed into alone, and with the results
+  # box following each keystroke.
   sed 's/$/\r/' "$work/results.txt" >"$work/results.crlf"
-  for mode in bare bare-follow; do
-    follow=()
-    if [ "$mode" = bare-follow ]; then follow=(--follow); fi
-    "$wine_run" "$out/orlinde-bare-edit.exe" "${follow[@]}" \
-      "$(winepath -w "$work/input.crlf" 2>/dev/null)" \
-      "$(winepath -w "$work/results.crlf" 2>/dev/null)" >/dev/null 2>&1 </dev/null &
+  : >"$work/empty"
+  for mode in orlinde bare bare-follow; do
+    printf '%s' "$(cat "$work/input.txt")" | xclip -i -selection clipboard >/dev/null 2>&1
+    if [ "$mode" = orlinde ]; then
+      "$wine_run" "$out/orlinde.exe" >/dev/null 2>&1 </dev/null &
+      title=Orlinde
+    else
+      follow=()
+      if [ "$mode" = bare-follow ]; then follow=(--follow); fi
+      "$wine_run" "$out/orlinde-bare-edit.exe" "${follow[@]}" \
+        "$(winepath -w "$work/empty" 2>/dev/null)" \
+        "$(winepath -w "$work/results.crlf" 2>/dev/null)" >/dev/null 2>&1 </dev/null &
+      title="Bare edit"
+    fi
     program=$!
-    window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Bare edit$' | head -n 1)
+    window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
+    read -r cx cy < <(window_corner "$window")
+    xdotool mousemove $((cx + 200)) $((cy + 100)) click 1
+    xdotool key --clearmodifiers ctrl+v
+    sleep 1
     settle "$program"
     measure "$mode" "$lines" "$program" "$window"
     kill "$program" 2>/dev/null || true

@@ -682,7 +682,9 @@ void MainWindow::InputChanged() {
   ++recalculations_;
   // The session may still hold settings from before a full recalculation of an empty input,
   // which reads none.
-  ApplyResultsEdit(incremental_.SettingsChanged(ReadSettings()));
+  if (const Settings settings = ReadSettings(); !(settings == session_.settings())) {
+    ApplyResultsEdit(incremental_.SettingsChanged(settings));
+  }
   ApplyResultsEdit(incremental_.InputChanged(WindowText(ControlWindow(Control::编辑框1))));
 }
 
