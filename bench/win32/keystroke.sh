@@ -46,8 +46,9 @@ ticks() {  # utime + stime of a process, in clock ticks
 }
 # The Wine server of this prefix: it works in a folder named after the prefix's device and inode.
 wineserver_pid() {
-  local name
-  name=$(printf 'server-%x-%x' $(stat -c '%d %i' "$WINEPREFIX"))
+  local name device inode
+  read -r device inode < <(stat -c '%d %i' "$WINEPREFIX")
+  name=$(printf 'server-%x-%x' "$device" "$inode")
   for pid in $(pgrep -x wineserver64 || true) $(pgrep -x wineserver || true); do
     if [ "$(basename "$(readlink "/proc/$pid/cwd" 2>/dev/null)")" = "$name" ]; then
       echo "$pid"
@@ -74,7 +75,7 @@ window_corner() {  # the screen position of the client area's top-left corner of
 }
 
 measure() {  # name, lines, pid, window
-  local name=$1 lines=$2 pid=$3 window=$4 server xvfb
+  local name=$1 lines=$2 pid=$3 window=$4 server
   server=$(wineserver_pid)
   read -r cx cy < <(window_corner "$window")
   # The caret at the end of the input, then settled.

@@ -40,6 +40,8 @@ window=
 # The window and the corner of its client area: with no window manager Wine draws the frame
 # itself, as wide on the left as on the right and at the bottom.
 find_window() {
+  # shellcheck disable=SC2034  # what getwindowgeometry sets, used or not
+  local X Y WIDTH HEIGHT SCREEN WINDOW
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Orlinde$' | head -n 1)
   eval "$(xdotool getwindowgeometry --shell "$window")"
   local frame=$(((WIDTH - 422) / 2))
@@ -174,6 +176,7 @@ check_equal "Ctrl+Z again takes CE's undo back (the box's single undo)" "(nothin
 click 按钮3
 
 echo "   moving by the background, not by a button" >&2
+# shellcheck disable=SC2046
 xdotool mousemove $(point 标签2 4 12) mousedown 1 mousemove_relative -- 30 20
 sleep 0.2
 xdotool mousemove_relative -- 30 20 mouseup 1
@@ -183,6 +186,7 @@ find_window
 check_equal "a drag on the heading moves the window" "$((old_x + 60)) $((old_y + 40))" \
   "$client_x $client_y"
 old_x=$client_x old_y=$client_y
+# shellcheck disable=SC2046
 xdotool mousemove $(point 按钮1) mousedown 1 mousemove_relative -- 40 30 mouseup 1
 sleep 0.5
 find_window

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run the Windows window under Wine (tests/win32/run_window_tests.sh,
 # bench/win32/keystroke.sh): a virtual display of their own and the build's Wine prefix set up for
 # windows with no window manager. wine_display_start BUILD_DIR exports DISPLAY, WINEPREFIX and
@@ -33,7 +34,8 @@ wine_display_start() {
     cat "$wine_display_dir/xvfb.log" >&2
     return 1
   fi
-  export DISPLAY=:$(head -n 1 "$wine_display_dir/display")
+  DISPLAY=:$(head -n 1 "$wine_display_dir/display")
+  export DISPLAY
 
   # No window manager is there, so Wine manages its windows itself (a closed window would
   # otherwise wait two seconds for one); the caption buttons need Wine's Marlett font, which
