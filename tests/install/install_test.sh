@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix, as `cmake --install <build> --prefix <dir>` does
 # for a person installing from source, and checks what lands there: the file list and modes,
-# the installed command-line tool, the desktop entry, the AppStream data, the manual page
-# against the tool's own usage text, and the icons.
+# the installed command-line tool, the manual pages (the command-line tool's against its own
+# usage text, the window's examples against the calculation), the licence and the history in
+# Debian's formats, the desktop entry, the AppStream data and the icons.
 #
 # Usage: install_test.sh BUILD_DIR VERSION APP_ID GUI(ON|OFF)
 set -uo pipefail
@@ -11,7 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 
 build=$1 version=$2 app_id=$3 gui=$4
-need cmake file groff gzip
+source_dir=$(cd "$here/../.." && pwd)
+need cmake file groff gzip dpkg-parsechangelog
 if [ "$gui" = ON ]; then need desktop-file-validate appstreamcli rsvg-convert; fi
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orlinde-install-test.XXXXXX")
@@ -97,7 +99,75 @@ else
   fail "$man_gz is not a gzip file"
 fi
 
+# --- The licence and the history, in Debian's formats ---------------------------------------
+copyright=$prefix/share/doc/orlinde/copyright
+expect_eq "copyright format" \
+  "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  "$(head -n 1 "$copyright")"
+# The value of a field in the paragraph that starts with the given first line.
+paragraph_field() {
+  awk -v first="$1" -v name="$2" '
+    $0 == first { on = 1 } /^$/ { on = 0 }
+    on && index($0, name ": ") == 1 { print substr($0, length(name) + 3) }' "$copyright"
+}
+copyright_license=$(paragraph_field "Files: *" License)
+expect_eq "licence of every file" MIT "$copyright_license"
+# The licence paragraph holds the text of LICENSE after its title and copyright line, with
+# Debian's one-space indent and "." for an empty line.
+licence_text=$(awk -v name="License: $copyright_license" '
+  $0 == name { on = 1; next } on && !/^ / { on = 0 } on' "$copyright" |
+  sed 's/^ //; s/^\.$//')
+expect_eq "licence text against LICENSE" "$(sed '1,/^Copyright/d' "$source_dir/LICENSE" | sed '/./,$!d')" \
+  "$licence_text"
+expect_eq "copyright holders against LICENSE" \
+  "$(sed -n 's/^Copyright (c) //p' "$source_dir/LICENSE")" "$(paragraph_field "Files: *" Copyright)"
+
+changelog=$prefix/share/doc/orlinde/changelog.gz
+if gzip -t "$changelog" 2>/dev/null; then
+  gzip -dc "$changelog" >"$work/changelog"
+  expect_eq "newest changelog entry, the program's version" "$version" \
+    "$(dpkg-parsechangelog -l "$work/changelog" -S Version 2>&1)"
+  changelog_date=$(date -u -d "$(dpkg-parsechangelog -l "$work/changelog" -S Date)" +%F 2>&1)
+else
+  fail "$changelog is not a gzip file"
+  changelog_date=
+fi
+
 if [ "$gui" != ON ]; then finish; fi
+
+# --- The window's manual page ---------------------------------------------------------------
+man_gz=$prefix/share/man/man1/orlinde.1.gz
+if gzip -t "$man_gz" 2>/dev/null; then
+  gzip -dc "$man_gz" >"$work/orlinde.1"
+  expect_eq "groff warnings on the window's manual page" "" \
+    "$(groff -man -ww -z -Tutf8 "$work/orlinde.1" 2>&1)"
+  window_page=$(groff -man -Tutf8 -P-cbou "$work/orlinde.1" 2>/dev/null)
+  # The text of one section of the rendered page, without its heading.
+  window_section() { awk -v name="$1" '/^[A-Z]/ { on = ($0 == name); next } on' <<<"$window_page"; }
+  expect_eq "NAME of the window's page" \
+    "orlinde - calculator window for the arithmetic in each line of a text" \
+    "$(window_section NAME | tr -s ' \n' ' ' | sed 's/^ //; s/ $//')"
+  expect_eq "date of the window's page, the release's" "$changelog_date" \
+    "$(sed -n 's/^\.TH ORLINDE 1 \([^ ]*\) .*/\1/p' "$work/orlinde.1")"
+  # Each example table pairs typed lines with what the results box shows; the command-line tool
+  # calculates the same way, so it checks every row. The second table is the scientific one.
+  rows=$(window_section EXAMPLES | awk '
+    /^ *Input box +Results box$/ { table++; on = 1; next }
+    on && /^ *$/ { on = 0; next }
+    on { sub(/^ +/, ""); split($0, f, /  +/); print table "\t" f[1] "\t" f[2] }')
+  expect_eq "example tables on the window's page" "1 2" "$(cut -f 1 <<<"$rows" | uniq | xargs)"
+  for table in 1 2; do
+    options=()
+    [ "$table" -eq 2 ] && options=(--scientific)
+    mapfile -t typed < <(awk -F '\t' -v t="$table" '$1 == t { print $2 }' <<<"$rows")
+    [ ${#typed[@]} -gt 0 ] || continue
+    expect_eq "example table $table of the window's page" \
+      "$(awk -F '\t' -v t="$table" '$1 == t { print $3 }' <<<"$rows")" \
+      "$("$prefix/bin/orlinde-cli" "${options[@]}" -- "${typed[@]}" 2>&1)"
+  done
+else
+  fail "$man_gz is not a gzip file"
+fi
 
 # --- The desktop entry ----------------------------------------------------------------------
 desktop=$prefix/share/applications/$app_id.desktop
@@ -141,9 +211,7 @@ case $(element metadata_license) in
   FSFAP | CC0-1.0) ;;
   *) fail "metadata_license is [$(element metadata_license)], not FSFAP or CC0-1.0" ;;
 esac
-# The project licence is the one the installed licence file states.
-expect_eq "project_license against the licence file" \
-  "$(head -n 1 "$prefix/share/doc/orlinde/copyright" | sed 's/ License$//')" "$(element project_license)"
+expect_eq "project_license against the licence file" "$copyright_license" "$(element project_license)"
 expect_eq "newest release, the program's version" "$version" \
   "$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)"
 [ -n "$(element summary)" ] || fail "the component has no summary"
