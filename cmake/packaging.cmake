@@ -2,10 +2,9 @@
 # and the Debian package that CPack builds from the install rules (`cpack -G DEB` in the build
 # folder, or scripts/package.sh for the build a distribution makes).
 
-# The desktop entry and the AppStream data are named by this id, which is how software centres
-# pair them. It sits in the reserved example domain until the project settles on a name of its
-# own.
-set(ORLINDE_APP_ID org.example.orlinde)
+# The desktop entry, the AppStream data and the installed icons are named by this id, which is
+# how menus and software centres pair them; on Wayland the window names it as its app id.
+set(ORLINDE_APP_ID io.github.orlinde.Orlinde)
 # The project's pages, which also publish docs/ (the AppStream screenshot is docs/screenshot.png).
 set(ORLINDE_HOMEPAGE https://orlinde.github.io/)
 

@@ -51,9 +51,9 @@ expected_files() {
       echo "share/applications/$app_id.desktop"
       echo "share/metainfo/$app_id.metainfo.xml"
       for size in 16 32 48 64 128 256; do
-        echo "share/icons/hicolor/${size}x${size}/apps/orlinde.png"
+        echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
       done
-      echo share/icons/hicolor/scalable/apps/orlinde.svg
+      echo "share/icons/hicolor/scalable/apps/$app_id.svg"
     fi
   } | LC_ALL=C sort
 }
