@@ -3,34 +3,36 @@
 // of the decimals text that follows it (0 to 31 bytes), and the rest is the input box.
 //
 // For every input: one result line per input line, each «shown=value» with one "=" and a value;
-// a driver that remembers results gives what one that remembers nothing gives, also when asked
-// again; and fixed lines computed afterwards give their usual results, so nothing an input does
-// reaches a later result.
+// a session kept from input to input gives what a new one gives, also when asked again; a
+// session told only which lines changed since the last input (the common head and tail kept)
+// holds the same results; and fixed lines computed afterwards give their usual results, so
+// nothing an input does reaches a later result.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
-#include "app/driver.h"
-#include "app/memory_window.h"
+#include "calc/calculate_all.h"
+#include "calc/session.h"
 #include "eval/evaluator.h"
 #include "fuzz_support.h"
-#include "scientific/translate.h"
+#include "support/memory_window.h"
 
 namespace orlinde {
 namespace {
 
 using fuzz::Check;
 
-struct Settings {
+struct Input {
   bool scientific = false;
   Text decimals;
   Text input;
 };
 
-Settings Read(const std::uint8_t* data, std::size_t size) {
+Input Read(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  Settings settings;
+  Input settings;
   if (bytes.empty()) return settings;
   settings.scientific = (data[0] & 1) != 0;
   std::size_t at = 1;
@@ -43,21 +45,40 @@ Settings Read(const std::uint8_t* data, std::size_t size) {
   return settings;
 }
 
-Text Run(MemoryWindow& window, CalculationDriver& driver, const Settings& settings) {
+Text Run(MemoryWindow& window, CalculationSession& session, const Input& settings) {
   window.PutBoxText(Control::编辑框1, settings.input);
   window.PutBoxText(Control::编辑框3, settings.decimals);
   window.SetChecked(Control::选择框2, settings.scientific);
-  driver.CalculateAll();
+  CalculateAll(window, session);
   return window.GetBoxText(Control::编辑框2);
 }
 
-Text RunAlone(Evaluator& evaluator, const Settings& settings) {
+Text RunAlone(Evaluator& evaluator, const Input& settings) {
   MemoryWindow window;
-  CalculationDriver driver(window, evaluator, {.remember_results = false});
-  return Run(window, driver, settings);
+  CalculationSession session(evaluator);
+  return Run(window, session, settings);
 }
 
-void CheckResultLines(const Settings& settings, const Text& results) {
+// Tells the session only what changed: the lines between the head and the tail it shares with
+// the new input, and the settings.
+void Edit(CalculationSession& session, const Input& settings) {
+  const std::vector<std::string_view> views = TextSplitViews(settings.input, "\r\n");
+  std::size_t head = 0;
+  while (head < views.size() && head < session.LineCount() && session.Line(head) == views[head]) {
+    ++head;
+  }
+  std::size_t tail = 0;
+  while (tail < views.size() - head && tail < session.LineCount() - head &&
+         session.Line(session.LineCount() - 1 - tail) == views[views.size() - 1 - tail]) {
+    ++tail;
+  }
+  session.ReplaceLines(head, session.LineCount() - head - tail,
+                       std::vector<Text>(views.begin() + static_cast<std::ptrdiff_t>(head),
+                                         views.end() - static_cast<std::ptrdiff_t>(tail)));
+  session.SetSettings({settings.scientific, settings.decimals});
+}
+
+void CheckResultLines(const Input& settings, const Text& results) {
   const std::size_t lines = TextSplitViews(settings.input, "\r\n").size();
   const std::vector<std::string_view> result_lines = TextSplitViews(results, "\r\n");
   Check(result_lines.size() == lines, "one result line per input line", settings.input);
@@ -82,18 +103,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   using namespace orlinde;
   static Evaluator evaluator;
   static MemoryWindow window;
-  static CalculationDriver remembering(window, evaluator);
+  static CalculationSession kept(evaluator);
+  static CalculationSession edited(evaluator);
 
-  const Settings settings = Read(data, size);
-  const Text results = Run(window, remembering, settings);
-  const Text shown_copy = ScientificShownCopy();
+  const Input settings = Read(data, size);
+  const Text results = Run(window, kept, settings);
   CheckResultLines(settings, results);
 
-  Check(RunAlone(evaluator, settings) == results,
-        "a driver that remembers nothing gives the same results", settings.input);
-  Check(ScientificShownCopy() == shown_copy, "both drivers leave the same shown copy",
+  Check(RunAlone(evaluator, settings) == results, "a new session gives the same results",
         settings.input);
-  Check(Run(window, remembering, settings) == results, "the same input gives the same results",
+  Check(Run(window, kept, settings) == results, "the same input gives the same results",
+        settings.input);
+  Edit(edited, settings);
+  Check(edited.ResultsText() == results, "a session told only the changes gives the same results",
         settings.input);
 
   // Lines after the input: the native path, the engine's path and the decimals.

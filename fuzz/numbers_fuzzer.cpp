@@ -108,9 +108,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const double read = TextToNumber(text);
   static_cast<void>(TextToInteger(text));
-  Check(fuzz::SameNumber(static_cast<double>(TextToSingle(text)),
-                         static_cast<double>(static_cast<float>(read))),
-        "a single is the number read, rounded", text);
   CheckRoundTrip(read);
   CheckFormat(read, decimals);
   return 0;

@@ -83,11 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(RepairStepByStep(line) == line, "a line the quick check passes is left unchanged", line);
   }
 
-  const Text translated = TranslateScientific(line);
-  const Text shown_copy = ScientificShownCopy();
+  const ScientificTranslation translation = TranslateScientific(line);
+  const Text& translated = translation.expression;
   Check(IsTranslationAlphabet(translated), "the translation keeps only its alphabet", translated);
-  Check(TranslateScientific(line) == translated, "the translation is deterministic", line);
-  Check(ScientificShownCopy() == shown_copy, "the shown copy is deterministic", line);
+  const ScientificTranslation again = TranslateScientific(line);
+  Check(again.expression == translated, "the translation is deterministic", line);
+  Check(again.ScientificShownCopy == translation.ScientificShownCopy,
+        "the shown copy is deterministic", line);
 
   CheckEvaluation(evaluator, repaired);
   CheckEvaluation(evaluator, translated);

@@ -1,16 +1,16 @@
-// Input that no box should be able to break, through the in-memory window and the driver:
+// Input that no box should be able to break, through the in-memory window and the session:
 // malformed code page 936, the byte 0, lines of a million characters, deep nesting, a hundred
 // thousand lines, numbers beyond the double range and decimals texts beyond the integer range.
 // Every case is followed by fixed lines that must come out as always, computed by the same
-// driver and engine, as the window keeps them; so a case that broke the engine, the remembered
-// results or the shown copy would show in the lines after it.
+// session and engine, as the window keeps them; so a case that broke the engine or the session
+// would show in the lines after it.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/driver.h"
-#include "app/memory_window.h"
-#include "scientific/translate.h"
+#include "calc/calculate_all.h"
+#include "calc/session.h"
+#include "support/memory_window.h"
 
 namespace orlinde {
 namespace {
@@ -28,7 +28,7 @@ class BadInputTest : public ::testing::Test {
     window.PutBoxText(Control::编辑框1, input);
     window.PutBoxText(Control::编辑框3, decimals);
     window.SetChecked(Control::选择框2, scientific);
-    driver.CalculateAll();
+    CalculateAll(window, session);
     return window.GetBoxText(Control::编辑框2);
   }
 
@@ -42,7 +42,7 @@ class BadInputTest : public ::testing::Test {
 
   MemoryWindow window;
   Evaluator evaluator;
-  CalculationDriver driver{window, evaluator};
+  CalculationSession session{evaluator};
 };
 
 struct Case {
@@ -162,7 +162,7 @@ TEST_F(BadInputTest, DecimalsTextsBeyondTheIntegerRange) {
   for (const DecimalsCase& c : cases) {
     EXPECT_EQ(Run("1/3\r\n2.5", false, c.decimals), c.results) << c.decimals.substr(0, 20);
     EXPECT_EQ(Run("1/3\r\n2.5", true, c.decimals), c.results) << c.decimals.substr(0, 20);
-    // The remembered results of those decimals are not served for others.
+    // The session's results under those decimals are not served for others.
     EXPECT_EQ(Run("1/3\r\n2.5", false), "1/3=0.3333333333333\r\n2.5=2.5\r\n");
   }
 }
@@ -176,7 +176,7 @@ TEST_F(BadInputTest, AHundredThousandLines) {
     expected += n + "*2=" + std::to_string(2 * i) + "\r\n";
   }
   EXPECT_TRUE(Run(input, false) == expected);
-  // One line changed in the middle: the remembered results of the others still serve.
+  // One line changed in the middle.
   const std::size_t middle = input.find("\r\n50000*2\r\n") + 2;
   input.replace(middle, 7, "50000*3");
   expected.replace(expected.find("\r\n50000*2=100000\r\n") + 2, 14, "50000*3=150000");
@@ -185,22 +185,20 @@ TEST_F(BadInputTest, AHundredThousandLines) {
   EXPECT_EQ(Run(Text(kLater), false), LaterResults(false));
 }
 
-// Every keystroke in a long line makes a new line for the driver to remember. It used to keep
-// up to a thousand earlier versions of it, a megabyte each for a line of a million characters.
-TEST_F(BadInputTest, TypingIntoAMillionCharacterLineKeepsNoPileOfEarlierVersions) {
+// Every keystroke in a long line replaces that line in the session, whose result must stay
+// what the line gives afresh.
+TEST_F(BadInputTest, TypingIntoAMillionCharacterLine) {
   for (const bool scientific : {false, true}) {
+    session.SetSettings({scientific, ""});
     Text line = Text(1'000'000, '1');
+    session.SetLines({line});
     for (int i = 0; i < 40; ++i) {
       line += i % 2 == 0 ? "+" : "1";
-      Run(line, scientific);
+      session.ReplaceLines(0, 1, {line});
     }
-    EXPECT_LT(driver.remembered_bytes(), std::size_t{10'000'000}) << scientific;
-    MemoryWindow fresh_window;
-    fresh_window.PutBoxText(Control::编辑框1, line);
-    fresh_window.SetChecked(Control::选择框2, scientific);
-    CalculationDriver fresh(fresh_window, evaluator, {.remember_results = false});
-    fresh.CalculateAll();
-    EXPECT_TRUE(Run(line, scientific) == fresh_window.GetBoxText(Control::编辑框2));
+    Text fresh;
+    AppendResultLine(CalculateLine(line, {scientific, ""}, evaluator), fresh);
+    EXPECT_TRUE(session.ResultsText() == fresh) << scientific;
   }
 }
 

@@ -1,12 +1,12 @@
 // The window commands against the in-memory window, whose text-changed event runs the real
-// calculation driver as the Qt window's bindings do.
-#include "app/commands.h"
+// full recalculation as the window's bindings do.
+#include "calc/commands.h"
 
 #include <gtest/gtest.h>
 
-#include "app/driver.h"
-#include "app/memory_window.h"
+#include "calc/calculate_all.h"
 #include "eval/evaluator.h"
+#include "support/memory_window.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -14,11 +14,11 @@ namespace {
 
 class CommandsTest : public ::testing::Test {
  protected:
-  CommandsTest() : driver_(window_, evaluator_) {
+  CommandsTest() {
     window_.on_text_changed = [this](Control box) {
       if (box == Control::编辑框1 || box == Control::编辑框3) {
         ++runs_;
-        driver_.CalculateAll();
+        CalculateAll(window_, session_);
       }
     };
   }
@@ -28,7 +28,7 @@ class CommandsTest : public ::testing::Test {
 
   MemoryWindow window_;
   Evaluator evaluator_;
-  CalculationDriver driver_;
+  CalculationSession session_{evaluator_};
   int runs_ = 0;
 };
 
@@ -100,7 +100,7 @@ TEST_F(CommandsTest, ClearInputEmptiesInputAndResultsOnly) {
   window_.PutBoxText(Control::编辑框3, "2");
   window_.SetChecked(Control::选择框1, true);
   window_.SetChecked(Control::选择框2, true);
-  driver_.CalculateAll();
+  CalculateAll(window_, session_);
   ASSERT_EQ(Results(), "1+1=2.00\r\n");
 
   ClearInput(window_);
@@ -121,7 +121,7 @@ TEST_F(CommandsTest, ClearInputOnAnEmptyBoxStillRecalculatesOnce) {
 
 TEST_F(CommandsTest, CopyResultsCopiesTheWholeBoxWithItsFinalLineBreak) {
   window_.PutBoxText(Control::编辑框1, "1+1\r\n2*3");
-  driver_.CalculateAll();
+  CalculateAll(window_, session_);
   window_.AppendBoxText(Control::编辑框2, "typed by hand");
   CopyResults(window_);
   ASSERT_TRUE(window_.clipboard().has_value());

@@ -2,9 +2,9 @@
 // answers nothing, and a line that needs more heap than the limit fails alone.
 #include <gtest/gtest.h>
 
-#include "app/driver.h"
-#include "app/memory_window.h"
+#include "calc/calculate_all.h"
 #include "eval/evaluator.h"
+#include "support/memory_window.h"
 
 namespace orlinde {
 namespace {
@@ -31,19 +31,19 @@ TEST(EngineContainment, EveryHeapLimitEitherStartsTheEngineOrAnswersNothing) {
 
 // A million digits need about a megabyte of the engine's heap to compile; a heap of two fails
 // that line, and the next ones, which need the engine too, are answered.
-TEST(EngineContainment, ALineTooBigForTheHeapFailsAloneThroughTheDriver) {
+TEST(EngineContainment, ALineTooBigForTheHeapFailsAloneThroughTheSession) {
   Evaluator evaluator(std::size_t{2} << 20);
   MemoryWindow window;
-  CalculationDriver driver(window, evaluator);
+  CalculationSession session(evaluator);
   const Text big = Text(1'000'000, '9');
   const Text nines = Text(400, '9');
   window.PutBoxText(Control::编辑框1, big + "\r\n" + nines + "\r\n1+1\r\n" + big);
-  driver.CalculateAll();
+  CalculateAll(window, session);
   const Text expected = big + "=0\r\n" + nines + "=1.#INF\r\n1+1=2\r\n" + big + "=0\r\n";
   EXPECT_TRUE(window.GetBoxText(Control::编辑框2) == expected);
   window.SetChecked(Control::选择框2, true);
   window.PutBoxText(Control::编辑框1, "log10(100)");
-  driver.CalculateAll();
+  CalculateAll(window, session);
   EXPECT_EQ(window.GetBoxText(Control::编辑框2), "log10(100)=2\r\n");
 }
 

@@ -165,7 +165,7 @@ TEST(EvaluateNatively, DeclinesWhatOnlyTheEngineCanTell) {
   EXPECT_EQ(EvaluateNatively("0.00000000000000000000123456789012345").kind, NativeResult::kValue);
 }
 
-// Random expressions of every kind the driver can hand over, and some it cannot.
+// Random expressions of every kind the session can hand over, and some it cannot.
 class ExpressionSource {
  public:
   explicit ExpressionSource(std::uint64_t seed) : rng_(seed) {}
@@ -173,7 +173,7 @@ class ExpressionSource {
   Text Next() {
     switch (Pick(6)) {
       case 0: return RepairExpression(FreeLine());
-      case 1: return TranslateScientific(ScientificLine());
+      case 1: return TranslateScientific(ScientificLine()).expression;
       case 2: return TokenSoup();
       case 3: return WellFormed(0);
       case 4: return Literal();

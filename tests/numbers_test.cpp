@@ -112,11 +112,6 @@ TEST(TextToInteger, ReadsDigitsAndSaturates) {
   for (const Case& c : cases) EXPECT_EQ(TextToInteger(c.text), c.value) << "«" << c.text << "»";
 }
 
-TEST(TextToSingle, RoundsToSinglePrecision) {
-  EXPECT_EQ(TextToSingle("1e39"), std::numeric_limits<float>::infinity());
-  EXPECT_EQ(static_cast<double>(TextToSingle("12.3")), 12.30000019073486328125);
-}
-
 TEST(NumberToText, WritesThirteenSignificantDigits) {
   struct Case {
     double number;

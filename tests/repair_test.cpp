@@ -21,17 +21,13 @@ struct Case {
   const char* expected;
 };
 
-Text ShippedAfterEndPoints(std::string_view line) {
-  return EndPoints(Filter(Normalise(line))).working;
-}
+Text ShippedAfterEndPoints(std::string_view line) { return EndPoints(Filter(Normalise(line))); }
 
 Text ReferenceAfterEndPoints(std::string_view line) {
   return reference::EndPoints(reference::Filter(reference::Normalise(line))).working;
 }
 
-Text ShippedPointsOf(const Text& working) {
-  return LonePoints(ExtraPoints({working, {}, {}})).working;
-}
+Text ShippedPointsOf(const Text& working) { return LonePoints(ExtraPoints(working)); }
 
 Text ReferencePointsOf(const Text& working) {
   return reference::LonePoints(reference::ExtraPoints({working, {}, {}})).working;

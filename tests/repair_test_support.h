@@ -22,15 +22,27 @@ constexpr std::array<const char*, kRepairStepCount> kRepairStepNames = {
     "EndOperators", "OperatorAfterParenthesis",
     "OperatorRuns", "ImpliedMultiplication"};
 
+// The literal repair's state: the text under repair and its companions, the shadow (a copy that
+// receives a step's edits, or the text with one class of characters marked "#") and the tail of
+// a number while its extra points are dropped.
+struct RepairState {
+  Text working;
+  Text shadow;
+  Text tail;
+};
+
+inline const Text& Working(const Text& working) { return working; }
+inline const Text& Working(const RepairState& state) { return state.working; }
+
 // The working text of the first state and after each of the steps that follow it, in order.
-template <typename Steps>
-std::array<Text, kRepairStepCount> WorkingAfterEachStep(RepairState s, const Steps& steps) {
+template <typename State, typename Steps>
+std::array<Text, kRepairStepCount> WorkingAfterEachStep(State s, const Steps& steps) {
   static_assert(std::tuple_size_v<Steps> + 1 == kRepairStepCount);
   std::array<Text, kRepairStepCount> after;
-  after[0] = s.working;
+  after[0] = Working(s);
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     s = steps[i](s);
-    after[i + 1] = s.working;
+    after[i + 1] = Working(s);
   }
   return after;
 }

@@ -43,9 +43,11 @@ TEST(TranslateScientific, AgreesWithTheLiteralRestartingLoopOnRandomLines) {
     Text line;
     for (int i = length(random); i > 0; --i) line += tokens[token(random)];
     const ReferenceTranslation expected = ReferenceTranslate(line);
-    const Text expression = TranslateScientific(line);
+    const ScientificTranslation translation = TranslateScientific(line);
+    const Text& expression = translation.expression;
     ASSERT_EQ(expression, expected.expression) << "line «" << TextToUtf8(line) << "»";
-    ASSERT_EQ(ScientificShownCopy(), expected.shown) << "line «" << TextToUtf8(line) << "»";
+    ASSERT_EQ(translation.ScientificShownCopy, expected.shown)
+        << "line «" << TextToUtf8(line) << "»";
     if (line.find('%') != Text::npos) ++with_percentages;
   }
   EXPECT_GT(with_percentages, 50'000);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "calc/session.h"
 #include "scientific/shown.h"
 #include "scientific/translate.h"
 #include "text/codec.h"
@@ -29,30 +30,38 @@ TEST(BuildShownExpression, ShowsTheScientificLineWithShortNames) {
       {"", ""},
   };
   for (const Case& c : cases) {
-    const Text prepared = TranslateScientific(Cp(c.line));
-    EXPECT_EQ(TextToUtf8(BuildShownExpression(prepared, true)), c.shown)
+    const ScientificTranslation translation = TranslateScientific(Cp(c.line));
+    EXPECT_EQ(TextToUtf8(BuildShownExpression(translation.ScientificShownCopy)), c.shown)
         << "line «" << c.line << "»";
   }
 }
 
-TEST(BuildShownExpression, InScientificModeShowsTheCopyNotThePreparedExpression) {
-  TranslateScientific("2^3");
-  EXPECT_EQ(BuildShownExpression("Math.pow(2,3)", true), "2^3");
-  TranslateScientific("");
-  EXPECT_EQ(BuildShownExpression("1+1", true), "");
+// A scientific line shows its translation's copy, not the expression that is evaluated.
+TEST(PrepareLine, InScientificModeShowsTheCopyNotThePreparedExpression) {
+  const PreparedLine power = PrepareLine("2^(3)", true);
+  EXPECT_EQ(power.expression, "2^(3)");
+  EXPECT_EQ(power.shown, "2^(3)");
+  const PreparedLine parentheses = PrepareLine(Cp("（sqrt(4)）"), true);
+  EXPECT_EQ(parentheses.expression, "(Math.sqrt(4))");
+  EXPECT_EQ(TextToUtf8(parentheses.shown), "（sqrt(4)）");
+  const PreparedLine basic = PrepareLine(Cp("（sqrt(4)）"), false);
+  EXPECT_EQ(basic.expression, "((4))");
+  EXPECT_EQ(basic.shown, "((4))");
 }
 
 TEST(BuildShownExpression, ShortensEveryScriptCall) {
   for (const ScientificFunction& function : ScientificFunctionTable) {
     const Text call = Text(function.script_call) + "(1)";
-    EXPECT_EQ(BuildShownExpression(call, false), Text(function.name) + "(1)") << call;
+    EXPECT_EQ(BuildShownExpression(call), Text(function.name) + "(1)") << call;
   }
-  EXPECT_EQ(BuildShownExpression("Math.asin(1)+Math.sin(1)+Math.cos(Math.acos(1))", false),
+  // The arc forms are shortened after the plain ones, so a call that a shortening makes is
+  // shortened too.
+  EXPECT_EQ(BuildShownExpression("Math.aMath.sin(1)"), "asin(1)");
+  EXPECT_EQ(BuildShownExpression("Math.asin(1)+Math.sin(1)+Math.cos(Math.acos(1))"),
             "asin(1)+sin(1)+cos(acos(1))");
 }
 
 TEST(BuildShownExpression, InBasicModeShowsThePreparedExpression) {
-  TranslateScientific("2^3");
   struct Case {
     Text prepared;
     Text shown;
@@ -68,7 +77,7 @@ TEST(BuildShownExpression, InBasicModeShowsThePreparedExpression) {
        "1pow(1)"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(BuildShownExpression(c.prepared, false), c.shown) << c.prepared;
+    EXPECT_EQ(BuildShownExpression(c.prepared), c.shown) << c.prepared;
   }
 }
 

@@ -2,8 +2,7 @@
 
 #include <string>
 
-#include "app/driver.h"
-#include "app/memory_window.h"
+#include "calc/session.h"
 #include "eval/evaluator.h"
 #include "scientific/translate.h"
 #include "text/codec.h"
@@ -21,10 +20,10 @@ struct Case {
 
 void ExpectTranslations(const Case* begin, const Case* end) {
   for (const Case* c = begin; c != end; ++c) {
-    const Text expression = TranslateScientific(Cp(c->line));
-    EXPECT_EQ(TextToUtf8(expression), c->expected) << "line «" << c->line << "»";
+    const ScientificTranslation translation = TranslateScientific(Cp(c->line));
+    EXPECT_EQ(TextToUtf8(translation.expression), c->expected) << "line «" << c->line << "»";
     const std::string_view shown = c->shown.empty() ? c->expected : c->shown;
-    EXPECT_EQ(TextToUtf8(ScientificShownCopy()), shown) << "line «" << c->line << "»";
+    EXPECT_EQ(TextToUtf8(translation.ScientificShownCopy), shown) << "line «" << c->line << "»";
   }
 }
 
@@ -105,10 +104,10 @@ TEST(TranslateScientific, RewritesPercentagesAsDecimalFractions) {
 
 TEST(TranslateScientific, APercentageTooLargeForADoubleIsInfinite) {
   const Text nines(400, '9');
-  EXPECT_EQ(TranslateScientific(nines + "%"), "Infinity");
-  EXPECT_EQ(TranslateScientific(nines + "%+1"), "Infinity+1");
+  EXPECT_EQ(TranslateScientific(nines + "%").expression, "Infinity");
+  EXPECT_EQ(TranslateScientific(nines + "%+1").expression, "Infinity+1");
   Evaluator evaluator;
-  EXPECT_EQ(evaluator.EvaluateExpression(TranslateScientific(nines + "%")), "Infinity");
+  EXPECT_EQ(evaluator.EvaluateExpression(TranslateScientific(nines + "%").expression), "Infinity");
 }
 
 TEST(TranslateScientific, MapsEveryFunctionNameAndItsPlaceholder) {
@@ -126,11 +125,11 @@ TEST(TranslateScientific, MapsEveryFunctionNameAndItsPlaceholder) {
   ASSERT_EQ(std::size(rows), ScientificFunctionTable.size());
   for (const Row& row : rows) {
     const Text call = Text(row.call) + "(1)";
-    EXPECT_EQ(TranslateScientific(Text(row.name) + "(1)"), call) << row.name;
+    EXPECT_EQ(TranslateScientific(Text(row.name) + "(1)").expression, call) << row.name;
     Text upper(row.name);
     for (char& c : upper) c = static_cast<char>(c - 'a' + 'A');
-    EXPECT_EQ(TranslateScientific(upper + "(1)"), call) << upper;
-    EXPECT_EQ(TranslateScientific(Cp(row.symbol) + "(1)"), call) << row.symbol;
+    EXPECT_EQ(TranslateScientific(upper + "(1)").expression, call) << upper;
+    EXPECT_EQ(TranslateScientific(Cp(row.symbol) + "(1)").expression, call) << row.symbol;
   }
 }
 
@@ -140,9 +139,9 @@ TEST(TranslateScientific, AMillionCharacterLineCompletes) {
   while (line.size() < 1'000'000) line += "12.5%+";
   Text expected;
   for (std::size_t i = 0; i < line.size() / 6; ++i) expected += "0.125+";
-  const Text expression = TranslateScientific(line);
-  EXPECT_EQ(expression, expected);
-  EXPECT_EQ(ScientificShownCopy(), expected);
+  const ScientificTranslation translation = TranslateScientific(line);
+  EXPECT_EQ(translation.expression, expected);
+  EXPECT_EQ(translation.ScientificShownCopy, expected);
 
   // One run of a million digits rewritten again and again at its end.
   const Text chain = [] {
@@ -150,33 +149,23 @@ TEST(TranslateScientific, AMillionCharacterLineCompletes) {
     for (int i = 0; i < 250'000; ++i) s += "5%5%";
     return s;
   }();
-  const Text chained = TranslateScientific(chain);
+  const Text chained = TranslateScientific(chain).expression;
   EXPECT_EQ(chained.find('%'), Text::npos);
 }
 
-// The shown copy belongs to the line translated last, through the driver as in the window.
-TEST(ScientificShownCopy, FollowsEveryScientificLineAndNoBasicOne) {
-  MemoryWindow window;
+// The shown copy is a value of each translation: a translation leaves nothing behind that a
+// later line, in either mode, could see.
+TEST(ScientificShownCopy, BelongsToItsLineAlone) {
   Evaluator evaluator;
-  CalculationDriver driver(window, evaluator);
-
-  window.SetChecked(Control::选择框2, true);
-  window.PutBoxText(Control::编辑框1, Cp("（2^3）"));
-  driver.CalculateAll();
-  EXPECT_EQ(TextToUtf8(window.GetBoxText(Control::编辑框2)), "（2^3）=8\r\n");
-  EXPECT_EQ(TextToUtf8(ScientificShownCopy()), "（2^3）");
-
-  window.SetChecked(Control::选择框2, false);
-  window.PutBoxText(Control::编辑框1, "7+1\r\n2*3");
-  driver.CalculateAll();
-  EXPECT_EQ(window.GetBoxText(Control::编辑框2), "7+1=8\r\n2*3=6\r\n");
-  EXPECT_EQ(TextToUtf8(ScientificShownCopy()), "（2^3）") << "basic mode changed the copy";
-
-  window.SetChecked(Control::选择框2, true);
-  window.PutBoxText(Control::编辑框1, "50%\r\n\r\n");
-  driver.CalculateAll();
-  EXPECT_EQ(window.GetBoxText(Control::编辑框2), "0.5=0.5\r\n=0\r\n");
-  EXPECT_EQ(ScientificShownCopy(), "") << "an empty line leaves an empty copy";
+  const Settings scientific{true, ""};
+  const Settings basic{false, ""};
+  Text results;
+  for (const auto& [line, settings] :
+       {std::pair{Cp("（2^3）"), scientific}, std::pair{Text("7+1"), basic},
+        std::pair{Text("50%"), scientific}, std::pair{Text(""), scientific}}) {
+    AppendResultLine(CalculateLine(line, settings, evaluator), results);
+  }
+  EXPECT_EQ(TextToUtf8(results), "（2^3）=8\r\n7+1=8\r\n0.5=0.5\r\n=0\r\n");
 }
 
 }  // namespace

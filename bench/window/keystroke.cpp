@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "app/qt/box_text.h"
-#include "app/qt/controls.h"
-#include "app/qt/main_window.h"
+#include "gui/qt/box_text.h"
+#include "gui/qt/controls.h"
+#include "gui/qt/main_window.h"
 #include "lines.h"
 
 namespace {

@@ -1,5 +1,5 @@
-// orlinde-cli: the whole calculation without a window. The lines go into an input box held in
-// memory, the driver runs once, and the results box is printed.
+// orlinde-cli: the whole calculation without a window. Every line is calculated as the window
+// would calculate it, and its result line is printed.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -9,8 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/driver.h"
-#include "app/memory_window.h"
+#include "calc/session.h"
 #include "eval/evaluator.h"
 #include "text/codec.h"
 
@@ -105,23 +104,21 @@ int main(int argc, char** argv) {
     }
   }
 
-  orlinde::MemoryWindow window;
-  window.PutBoxText(orlinde::Control::编辑框1, InputBoxText(input));
+  // Each line's result is written as it is computed; the results box's line breaks are LF.
+  const orlinde::Text text = InputBoxText(input);
   input = std::string();
-  window.PutBoxText(orlinde::Control::编辑框3, orlinde::Utf8ToText(decimals));
-  window.SetChecked(orlinde::Control::选择框2, scientific);
   orlinde::Evaluator evaluator;
-  orlinde::CalculationDriver driver(window, evaluator, {.remember_results = false});
-  driver.CalculateAll();
-
-  // The results box's line breaks are written as LF.
-  std::string out = orlinde::TextToUtf8(window.TakeBoxText(orlinde::Control::编辑框2));
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    if (out[i] == '\r' && i + 1 < out.size() && out[i + 1] == '\n') continue;
-    out[kept++] = out[i];
+  const orlinde::ValueFormat format(orlinde::Utf8ToText(decimals));
+  std::string out;
+  orlinde::Text result_line;
+  for (const std::string_view line : orlinde::TextSplitViews(text, "\r\n")) {
+    result_line.clear();
+    orlinde::AppendResultLine(orlinde::CalculateLine(line, scientific, format, evaluator),
+                              result_line);
+    result_line.resize(result_line.size() - 2);
+    out += orlinde::TextToUtf8(result_line);
+    out += '\n';
   }
-  out.resize(kept);
   std::fwrite(out.data(), 1, out.size(), stdout);
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "eval/engine_syntax.h"
+#include "eval/floating_point.h"
 #include "eval/native_evaluator.h"
 #include "eval/numbers.h"
 #include "text/codec.h"
@@ -14,14 +16,6 @@
 namespace orlinde {
 
 namespace {
-
-bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsIdentifierPart(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsAsciiDigit(c) || c == '_' ||
-         c == '$' || u >= 0x80;
-}
 
 // Freezes every object reachable from the global object, after removing what the engine adds
 // beyond the language (its own namespace with the garbage collector and finalizers, binary
@@ -229,16 +223,16 @@ std::string EngineSource(std::string_view expression) {
       j = j < n ? j + 1 : n;
       out.append(s, i, j - i);
       i = j;
-    } else if (IsIdentifierPart(c) && !IsAsciiDigit(c)) {
+    } else if (IsEngineIdentifierPart(c) && !IsAsciiDigit(c)) {
       std::size_t j = i;
-      while (j < n && IsIdentifierPart(s[j])) ++j;
+      while (j < n && IsEngineIdentifierPart(s[j])) ++j;
       out.append(s, i, j - i);
       i = j;
     } else if (IsAsciiDigit(c) || (c == '.' && i + 1 < n && IsAsciiDigit(s[i + 1]))) {
       std::size_t j = i;
-      if (c == '0' && j + 1 < n && IsIdentifierPart(s[j + 1]) && !IsAsciiDigit(s[j + 1])) {
+      if (c == '0' && j + 1 < n && IsEngineIdentifierPart(s[j + 1]) && !IsAsciiDigit(s[j + 1])) {
         // 0x.., 0o.., 0b..: not decimal, copied as written.
-        while (j < n && IsIdentifierPart(s[j])) ++j;
+        while (j < n && IsEngineIdentifierPart(s[j])) ++j;
         out.append(s, i, j - i);
         i = j;
         continue;
@@ -248,7 +242,7 @@ std::string EngineSource(std::string_view expression) {
       std::size_t first = j;
       // «007» is seven. A run that a letter follows is no number («00x1»), and stays as written
       // so that it fails as written.
-      const bool letter_follows = digits_end < n && IsIdentifierPart(s[digits_end]) &&
+      const bool letter_follows = digits_end < n && IsEngineIdentifierPart(s[digits_end]) &&
                                   s[digits_end] != 'e' && s[digits_end] != 'E';
       while (!letter_follows && first + 1 < digits_end && s[first] == '0') ++first;
       out.append(s, first, digits_end - first);
@@ -284,7 +278,9 @@ std::string EngineSource(std::string_view expression) {
 // The engine starts when the first expression needs it: most lines never do, since the native
 // evaluator answers them, and a run of the command line may then never start it at all.
 Evaluator::Evaluator(std::size_t heap_limit_bytes)
-    : engine_(std::make_unique<Engine>(heap_limit_bytes)) {}
+    : engine_(std::make_unique<Engine>(heap_limit_bytes)) {
+  SetFloatingPointDefaults();
+}
 
 Evaluator::~Evaluator() {
   if (engine_->ctx != nullptr) duk_destroy_heap(engine_->ctx);

@@ -21,6 +21,8 @@ class Evaluator {
  public:
   static constexpr std::size_t kDefaultHeapLimit = std::size_t{512} << 20;
 
+  // Also applies the floating-point state that the results depend on (SetFloatingPointDefaults),
+  // so that every front end that calculates gets it.
   explicit Evaluator(std::size_t heap_limit_bytes = kDefaultHeapLimit);
   ~Evaluator();
   Evaluator(const Evaluator&) = delete;

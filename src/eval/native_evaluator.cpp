@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "eval/engine_syntax.h"
+#include "eval/math_functions.h"
+#include "text/text.h"
+
 namespace orlinde {
 
 namespace {
@@ -31,30 +35,6 @@ double EnginePow(double x, double y) {
   return std::pow(x, y);
 }
 
-using MathFunction = double (*)(double);
-
-double MathPowOfOne(double) { return kNaN; }  // Math.pow(x) is pow(x, undefined)
-
-struct MathName {
-  std::string_view name;
-  MathFunction function;
-};
-
-// The Math calls the translation produces; each calls the same library function the engine does.
-const std::array<MathName, 11> kMathNames{{
-    {"pow", MathPowOfOne},
-    {"sqrt", [](double x) { return std::sqrt(x); }},
-    {"abs", [](double x) { return std::fabs(x); }},
-    {"log", [](double x) { return std::log(x); }},
-    {"exp", [](double x) { return std::exp(x); }},
-    {"sin", [](double x) { return std::sin(x); }},
-    {"cos", [](double x) { return std::cos(x); }},
-    {"tan", [](double x) { return std::tan(x); }},
-    {"asin", [](double x) { return std::asin(x); }},
-    {"acos", [](double x) { return std::acos(x); }},
-    {"atan", [](double x) { return std::atan(x); }},
-}};
-
 enum class Token {
   kNumber,
   kPlus,
@@ -70,16 +50,9 @@ enum class Token {
   kUnknown,  // anything this evaluator declines
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
-bool IsIdentifierPart(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || IsDigit(c) || c == '_' || c == '$' ||
-         c == '\\' || static_cast<unsigned char>(c) >= 0x80;
-}
 
 class Parser {
  public:
@@ -140,8 +113,8 @@ class Parser {
         return;
       default: break;
     }
-    if (IsDigit(c) || (c == '.' && IsDigit(next))) return Number();
-    if (IsIdentifierPart(c)) return Identifier();
+    if (IsAsciiDigit(c) || (c == '.' && IsAsciiDigit(next))) return Number();
+    if (IsEngineIdentifierPart(c)) return Identifier();
     Decline();
   }
 
@@ -161,7 +134,7 @@ class Parser {
         in_fraction = true;
         continue;
       }
-      if (!IsDigit(c)) break;
+      if (!IsAsciiDigit(c)) break;
       if (in_fraction) ++fraction_digits;
       if (significant == 0 && c == '0') {
         if (in_fraction) ++fraction_zeros;
@@ -176,9 +149,9 @@ class Parser {
       std::size_t j = i_ + 1;
       bool negative = false;
       if (j < s_.size() && (s_[j] == '+' || s_[j] == '-')) negative = s_[j++] == '-';
-      if (j >= s_.size() || !IsDigit(s_[j])) return EngineFails();  // «1e» is a syntax error
+      if (j >= s_.size() || !IsAsciiDigit(s_[j])) return EngineFails();  // «1e» is a syntax error
       int exponent = 0;
-      for (; j < s_.size() && IsDigit(s_[j]); ++j) {
+      for (; j < s_.size() && IsAsciiDigit(s_[j]); ++j) {
         if (exponent > 100000) return Decline();
         exponent = exponent * 10 + (s_[j] - '0');
       }
@@ -188,7 +161,7 @@ class Parser {
     // An ASCII letter or digit right after a literal is a syntax error; a point starts a new
     // literal, which the grammar then refuses. (After other characters the engine may see white
     // space.)
-    if (i_ < s_.size() && IsIdentifierPart(s_[i_])) {
+    if (i_ < s_.size() && IsEngineIdentifierPart(s_[i_])) {
       const char next = s_[i_];
       // «0x10», «0o17» and «0b1» are numbers in other bases.
       const bool radix =
@@ -215,7 +188,7 @@ class Parser {
 
   void Identifier() {
     const std::size_t begin = i_;
-    while (i_ < s_.size() && IsIdentifierPart(s_[i_])) ++i_;
+    while (i_ < s_.size() && IsEngineIdentifierPart(s_[i_])) ++i_;
     const std::string_view word = s_.substr(begin, i_ - begin);
     if (word == "Infinity") {
       number_ = std::numeric_limits<double>::infinity();
@@ -224,14 +197,12 @@ class Parser {
     }
     if (word != "Math" || i_ >= s_.size() || s_[i_] != '.') return Decline();
     const std::size_t name_begin = ++i_;
-    while (i_ < s_.size() && IsIdentifierPart(s_[i_])) ++i_;
+    while (i_ < s_.size() && IsEngineIdentifierPart(s_[i_])) ++i_;
     const std::string_view name = s_.substr(name_begin, i_ - name_begin);
-    for (const MathName& entry : kMathNames) {
-      if (entry.name == name) {
-        function_ = entry.function;
-        token_ = Token::kMath;
-        return;
-      }
+    if (const MathFunction* function = FindMathFunction(name)) {
+      function_ = function->compute;
+      token_ = Token::kMath;
+      return;
     }
     Decline();
   }
@@ -320,7 +291,7 @@ class Parser {
       --depth_;
       Advance();
     } else if (token_ == Token::kMath) {
-      const MathFunction function = function_;
+      double (*const function)(double) = function_;
       Advance();
       if (token_ != Token::kOpen) {
         Decline();  // the function itself, which the engine writes as text
@@ -355,7 +326,7 @@ class Parser {
   std::size_t i_ = 0;
   Token token_ = Token::kEnd;
   double number_ = 0;
-  MathFunction function_ = nullptr;
+  double (*function_)(double) = nullptr;
   int depth_ = 0;
   bool failed_ = false;
   NativeResult::Kind verdict_ = NativeResult::kUnknown;

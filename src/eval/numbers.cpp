@@ -17,8 +17,6 @@ bool IsWhiteSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 std::size_t SkipWhiteSpace(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && IsWhiteSpace(s[i])) ++i;
@@ -43,7 +41,7 @@ double ReadDecimalPrefix(std::string_view s, std::size_t at) {
   bool seen_point = false;
   bool any_digit = false;
   for (; i < s.size(); ++i) {
-    if (IsDigit(s[i])) {
+    if (IsAsciiDigit(s[i])) {
       any_digit = true;
       if (mantissa.empty() && s[i] == '0') {
         if (seen_point) --point_shift;  // leading zeros after the point only move the point
@@ -66,8 +64,8 @@ double ReadDecimalPrefix(std::string_view s, std::size_t at) {
     std::size_t j = i + 1;
     bool exponent_negative = false;
     if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent_negative = s[j++] == '-';
-    if (j < s.size() && IsDigit(s[j])) {
-      for (; j < s.size() && IsDigit(s[j]); ++j) {
+    if (j < s.size() && IsAsciiDigit(s[j])) {
+      for (; j < s.size() && IsAsciiDigit(s[j]); ++j) {
         // Beyond a billion the value is an infinity or zero whatever the digits say.
         if (exponent < 1'000'000'000) exponent = exponent * 10 + (s[j] - '0');
       }
@@ -133,22 +131,22 @@ double TextToNumber(std::string_view text) {
   return ReadDecimalPrefix(s, at);
 }
 
-float TextToSingle(std::string_view text) { return static_cast<float>(TextToNumber(text)); }
-
-std::int32_t TextToInteger(std::string_view text) {
-  const Text folded = TextToHalfWidth(text);
-  const std::string_view s = folded;
+std::int32_t ReadSaturatingInteger(std::string_view s) {
   std::size_t i = SkipWhiteSpace(s);
   bool negative = false;
   if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
   long long value = 0;
-  for (; i < s.size() && IsDigit(s[i]); ++i) {
+  for (; i < s.size() && IsAsciiDigit(s[i]); ++i) {
     value = value * 10 + (s[i] - '0');
     if (value > 2147483648LL) value = 2147483648LL;  // saturates instead of wrapping
   }
   if (negative) value = -value;
   if (value > INT32_MAX) value = INT32_MAX;
   return static_cast<std::int32_t>(value);
+}
+
+std::int32_t TextToInteger(std::string_view text) {
+  return ReadSaturatingInteger(TextToHalfWidth(text));
 }
 
 Text NumberToText(double x) {

@@ -16,8 +16,12 @@ namespace orlinde {
 double InvalidOperationNaN();
 
 double TextToNumber(std::string_view text);
-float TextToSingle(std::string_view text);
+// Saturates at the ends of the 32-bit range instead of wrapping.
 std::int32_t TextToInteger(std::string_view text);
+// The whole number at the start of a text as TextToInteger reads it after its full-width
+// folding: white space skipped, an optional sign, the digits up to the first other character
+// (none reads as 0), clamped to the 32-bit range.
+std::int32_t ReadSaturatingInteger(std::string_view text);
 Text NumberToText(double x);
 double RoundToDecimals(double x, std::int32_t decimals);
 Text FormatNumber(double x);

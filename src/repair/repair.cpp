@@ -5,9 +5,9 @@
 namespace orlinde {
 
 Text RepairStepByStep(std::string_view line) {
-  RepairState state = Normalise(line);
-  for (const RepairStep step : kRepairStepsAfterNormalise) state = step(state);
-  return state.working;
+  Text working = Normalise(line);
+  for (const RepairStep step : kRepairStepsAfterNormalise) working = step(working);
+  return working;
 }
 
 Text RepairExpression(std::string_view line) {

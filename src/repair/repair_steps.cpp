@@ -27,10 +27,6 @@ constexpr CharSet kBeforeZeroPoint("()+*-/.^");
 // A point before one of these is dropped. "^" is not among them, so «2.^3» keeps its point.
 constexpr CharSet kAfterDroppedPoint("()+*-/.");
 
-constexpr char kMarker = '#';
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // "×" and "÷" as the operators they stand for; every other character unchanged.
 Text SignsToOperators(std::string_view text) {
   Text result;
@@ -48,14 +44,6 @@ Text SignsToOperators(std::string_view text) {
     i += length;
   }
   return result;
-}
-
-// The text with every byte of `set` overwritten by the marker, so one comparison tests the class
-// and positions stay one to one with the text.
-Text MarkedShadow(std::string_view text, const CharSet& set) {
-  Text shadow(text);
-  for (char& c : shadow) c = set.Has(c) ? kMarker : c;
-  return shadow;
 }
 
 }  // namespace
@@ -126,133 +114,114 @@ bool IsAlreadyRepaired(std::string_view line) {
   return depth == 0;
 }
 
-RepairState Normalise(std::string_view line) {
-  return {TextRemoveSpaces(SignsToOperators(TextToHalfWidth(line))), {}, {}};
+Text Normalise(std::string_view line) {
+  return TextRemoveSpaces(SignsToOperators(TextToHalfWidth(line)));
 }
 
-RepairState Filter(const RepairState& state) {
-  const Text& working = state.working;
-  RepairState next;
-  next.shadow.reserve(working.size());
+Text Filter(std::string_view working) {
+  Text kept;
+  kept.reserve(working.size());
   // Walking by characters drops a two-byte character whole, even when its second byte looks like
   // one of the kept ASCII characters.
   for (std::size_t i = 0; i < working.size();) {
     const std::size_t length = CharLengthAt(working, i);
-    if (length == 1 && kExpressionCharacters.Has(working[i])) next.shadow.push_back(working[i]);
+    if (length == 1 && kExpressionCharacters.Has(working[i])) kept.push_back(working[i]);
     i += length;
   }
-  next.working = next.shadow;
-  return next;
+  return kept;
 }
 
-RepairState EndPoints(const RepairState& state) {
-  RepairState next;
-  next.working = state.working;
-  if (!next.working.empty() && next.working.front() == '.') next.working.insert(0, "0");
+Text EndPoints(std::string_view working) {
+  Text next(working);
+  if (!next.empty() && next.front() == '.') next.insert(0, "0");
   // Only one trailing point goes here; a second one is the lone-point step's business.
-  if (!next.working.empty() && next.working.back() == '.') next.working.pop_back();
+  if (!next.empty() && next.back() == '.') next.pop_back();
   return next;
 }
 
-RepairState ExtraPoints(const RepairState& state) {
-  const Text& working = state.working;
-  RepairState next;
-  // Markers at both ends put every number between two markers: shadow position p is working
-  // position p - 1.
-  next.shadow = TextConcat("#", MarkedShadow(working, kNumberSeparators), "#");
-  next.working.reserve(working.size());
+Text ExtraPoints(std::string_view working) {
+  Text next;
+  next.reserve(working.size());
+  // Each number keeps its first point; a separator starts the next number.
   bool point_seen = false;
-  for (std::size_t p = 1; p < next.shadow.size(); ++p) {
-    if (next.shadow[p] == kMarker) {
-      next.working += next.tail;
-      next.tail.clear();
+  for (const char c : working) {
+    if (kNumberSeparators.Has(c)) {
       point_seen = false;
-      if (p <= working.size()) next.working.push_back(working[p - 1]);
-      continue;
-    }
-    const char c = working[p - 1];
-    if (c == '.') {
+    } else if (c == '.') {
       if (point_seen) continue;
       point_seen = true;
     }
-    next.tail.push_back(c);
+    next.push_back(c);
   }
   return next;
 }
 
-RepairState LonePoints(const RepairState& state) {
-  const Text& working = state.working;
-  RepairState next;
-  next.shadow.reserve(working.size() + working.size() / 2);
+Text LonePoints(std::string_view working) {
+  Text next;
+  next.reserve(working.size() + working.size() / 2);
   // Every decision reads the text as the step found it, so each point depends only on its two
   // neighbours there; the start and the end of the text count as members of both sets.
   for (std::size_t i = 0; i < working.size(); ++i) {
     const char c = working[i];
     if (c != '.') {
-      next.shadow.push_back(c);
+      next.push_back(c);
       continue;
     }
     const bool zero_before = i == 0 || kBeforeZeroPoint.Has(working[i - 1]);
     const bool dropped = i + 1 == working.size() || kAfterDroppedPoint.Has(working[i + 1]);
-    if (zero_before) next.shadow.push_back('0');
-    if (!dropped) next.shadow.push_back('.');
+    if (zero_before) next.push_back('0');
+    if (!dropped) next.push_back('.');
   }
-  next.working = next.shadow;
   return next;
 }
 
-RepairState Parentheses(const RepairState& state) {
-  RepairState next;
-  next.working = state.working;
-  const int first_open = TextFind(next.working, "(");
-  const int first_close = TextFind(next.working, ")");
-  if (first_open == -1 && first_close == -1) return next;
-  if (first_open != -1 && first_close != -1 && first_close < first_open) {
-    next.working[static_cast<std::size_t>(first_close) - 1] = '(';
+Text Parentheses(std::string_view working) {
+  Text next(working);
+  const std::size_t first_open = next.find('(');
+  const std::size_t first_close = next.find(')');
+  if (first_open == Text::npos && first_close == Text::npos) return next;
+  if (first_open != Text::npos && first_close != Text::npos && first_close < first_open) {
+    next[first_close] = '(';
   }
-  const auto opens = std::count(next.working.begin(), next.working.end(), '(');
-  const auto closes = std::count(next.working.begin(), next.working.end(), ')');
+  const auto opens = std::count(next.begin(), next.end(), '(');
+  const auto closes = std::count(next.begin(), next.end(), ')');
   // Only the counts are balanced; the nesting is left as it is.
   if (opens > closes) {
-    next.working.append(static_cast<std::size_t>(opens - closes), ')');
+    next.append(static_cast<std::size_t>(opens - closes), ')');
   } else if (closes > opens) {
-    next.working.insert(0, static_cast<std::size_t>(closes - opens), '(');
+    next.insert(0, static_cast<std::size_t>(closes - opens), '(');
   }
   return next;
 }
 
-RepairState EndOperators(const RepairState& state) {
-  RepairState next;
-  next.working = state.working;
+Text EndOperators(std::string_view working) {
+  Text next(working);
   // Both ends are tested on the text as it came in, so «+» becomes «0+0».
-  const bool leading = !next.working.empty() && kOperators.Has(next.working.front());
-  const bool trailing = !next.working.empty() && kOperators.Has(next.working.back());
-  if (leading) next.working.insert(0, "0");
-  if (trailing) next.working.push_back('0');
+  const bool leading = !next.empty() && kOperators.Has(next.front());
+  const bool trailing = !next.empty() && kOperators.Has(next.back());
+  if (leading) next.insert(0, "0");
+  if (trailing) next.push_back('0');
   return next;
 }
 
-RepairState OperatorAfterParenthesis(const RepairState& state) {
-  const Text& working = state.working;
-  RepairState next;
-  next.working.reserve(working.size() + working.size() / 2);
+Text OperatorAfterParenthesis(std::string_view working) {
+  Text next;
+  next.reserve(working.size() + working.size() / 2);
   for (std::size_t i = 0; i < working.size(); ++i) {
-    next.working.push_back(working[i]);
+    next.push_back(working[i]);
     if (working[i] == '(' && i + 1 < working.size() && kOperators.Has(working[i + 1])) {
-      next.working.push_back('0');
+      next.push_back('0');
     }
   }
   return next;
 }
 
-RepairState OperatorRuns(const RepairState& state) {
-  const Text& working = state.working;
-  RepairState next;
-  next.shadow = MarkedShadow(working, kOperators);
-  next.working.reserve(working.size());
+Text OperatorRuns(std::string_view working) {
+  Text next;
+  next.reserve(working.size());
   for (std::size_t i = 0; i < working.size();) {
-    if (next.shadow[i] != kMarker) {
-      next.working.push_back(working[i]);
+    if (!kOperators.Has(working[i])) {
+      next.push_back(working[i]);
       ++i;
       continue;
     }
@@ -263,7 +232,7 @@ RepairState OperatorRuns(const RepairState& state) {
     bool only_signs = true;
     bool negative = false;
     std::size_t end = i + 1;
-    for (; end < working.size() && next.shadow[end] == kMarker; ++end) {
+    for (; end < working.size() && kOperators.Has(working[end]); ++end) {
       if (working[end] == '-') {
         negative = !negative;
       } else if (working[end] != '+') {
@@ -271,37 +240,35 @@ RepairState OperatorRuns(const RepairState& state) {
       }
     }
     if (!only_signs || !negative) {
-      next.working.push_back(first);
+      next.push_back(first);
     } else if (first == '+') {
-      next.working.push_back('-');
+      next.push_back('-');
     } else if (first == '-') {
-      next.working.push_back('+');
+      next.push_back('+');
     } else {
-      next.working.push_back(first);
-      next.working.push_back('-');
+      next.push_back(first);
+      next.push_back('-');
     }
     i = end;
   }
   return next;
 }
 
-RepairState ImpliedMultiplication(const RepairState& state) {
-  const Text& working = state.working;
-  RepairState next;
-  next.shadow.reserve(working.size() + working.size() / 2);
+Text ImpliedMultiplication(std::string_view working) {
+  Text next;
+  next.reserve(working.size() + working.size() / 2);
   for (std::size_t i = 0; i < working.size(); ++i) {
     const char c = working[i];
     if (i > 0) {
       const char before = working[i - 1];
       // ")(" needs one "*", not two, so the two cases are one condition.
-      if ((c == '(' && (IsDigit(before) || before == ')')) ||
-          (before == ')' && (IsDigit(c) || c == '('))) {
-        next.shadow.push_back('*');
+      if ((c == '(' && (IsAsciiDigit(before) || before == ')')) ||
+          (before == ')' && (IsAsciiDigit(c) || c == '('))) {
+        next.push_back('*');
       }
     }
-    next.shadow.push_back(c);
+    next.push_back(c);
   }
-  next.working = next.shadow;
   return next;
 }
 

@@ -1,6 +1,6 @@
 // The ten steps of the basic-mode repair, one function each, in the order RepairExpression runs
-// them. Every step reads only the working text left by the step before and returns the state it
-// leaves behind; the steps are exposed here so that tests can check each one on its own. Steps 3
+// them. Every step reads only the text left by the step before and returns the text it leaves
+// behind; the steps are exposed here so that tests can check each one on its own. Steps 3
 // to 10 expect a text made of the characters that step 2 keeps. Each step makes a fixed number of
 // passes over its text, so the whole repair is linear in the line's length.
 #pragma once
@@ -12,16 +12,6 @@
 
 namespace orlinde {
 
-struct RepairState {
-  // The text under repair; after the last step it is the result.
-  Text working;
-  // The companion text of a step: either the copy that receives the step's edits while working is
-  // read, or working with one class of characters overwritten by "#".
-  Text shadow;
-  // The number being read after a separator while the extra points are dropped.
-  Text tail;
-};
-
 // All ten steps in order, without the quick check below: what RepairExpression returns.
 Text RepairStepByStep(std::string_view line);
 
@@ -30,30 +20,30 @@ Text RepairStepByStep(std::string_view line);
 bool IsAlreadyRepaired(std::string_view line);
 
 // 1: full-width characters to ASCII, "×" and "÷" to "*" and "/", spaces removed.
-RepairState Normalise(std::string_view line);
+Text Normalise(std::string_view line);
 // 2: every character other than digits, ".", "+", "-", "*", "/", "^", "(" and ")" removed.
-RepairState Filter(const RepairState& state);
+Text Filter(std::string_view working);
 // 3: a leading point gets a "0" before it; one trailing point is removed.
-RepairState EndPoints(const RepairState& state);
+Text EndPoints(std::string_view working);
 // 4: in each number, every point after the first removed.
-RepairState ExtraPoints(const RepairState& state);
+Text ExtraPoints(std::string_view working);
 // 5: a point after an operator or a parenthesis becomes "0."; a point before a parenthesis,
 // "+", "-", "*", "/" or the end of the text is removed.
-RepairState LonePoints(const RepairState& state);
+Text LonePoints(std::string_view working);
 // 6: a ")" before the first "(" becomes "("; the counts of "(" and ")" are balanced.
-RepairState Parentheses(const RepairState& state);
+Text Parentheses(std::string_view working);
 // 7: "0" before a leading operator and after a trailing one.
-RepairState EndOperators(const RepairState& state);
+Text EndOperators(std::string_view working);
 // 8: "0" between "(" and an operator.
-RepairState OperatorAfterParenthesis(const RepairState& state);
+Text OperatorAfterParenthesis(std::string_view working);
 // 9: each run of adjacent operators becomes one operator, keeping a sign that follows it.
-RepairState OperatorRuns(const RepairState& state);
+Text OperatorRuns(std::string_view working);
 // 10: "*" between a digit or ")" and "(", and between ")" and a digit or "(".
-RepairState ImpliedMultiplication(const RepairState& state);
+Text ImpliedMultiplication(std::string_view working);
 
-using RepairStep = RepairState (*)(const RepairState&);
+using RepairStep = Text (*)(std::string_view);
 
-// Steps 2 to 10 in the order they run, after Normalise has made the first state from the line.
+// Steps 2 to 10 in the order they run, after Normalise has made the first text from the line.
 inline constexpr std::array<RepairStep, 9> kRepairStepsAfterNormalise = {
     Filter,
     EndPoints,

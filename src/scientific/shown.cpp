@@ -1,32 +1,24 @@
 #include "scientific/shown.h"
 
-#include <array>
-#include <utility>
+#include <iterator>
 
-#include "scientific/translate.h"
+#include "eval/math_functions.h"
 
 namespace orlinde {
 
-Text BuildShownExpression(std::string_view prepared, bool scientific) {
-  // "Math.tan", "Math.sin" and "Math.cos" come before their arc forms, which none of them
-  // occurs inside, so the order cannot change the result.
-  static constexpr std::array<std::pair<std::string_view, std::string_view>, 11> kShortening{{
-      {"Math.pow", "pow"},
-      {"Math.sqrt", "sqrt"},
-      {"Math.abs", "abs"},
-      {"Math.log", "log"},
-      {"Math.exp", "exp"},
-      {"Math.tan", "tan"},
-      {"Math.sin", "sin"},
-      {"Math.cos", "cos"},
-      {"Math.asin", "asin"},
-      {"Math.atan", "atan"},
-      {"Math.acos", "acos"},
-  }};
-  Text shown = scientific ? ScientificShownCopy() : Text(prepared);
+Text BuildShownExpression(std::string_view source) {
+  Text shown(source);
   if (shown.find("Math.") == Text::npos) return shown;  // the common case: nothing to shorten
-  for (const auto& [full, short_name] : kShortening) {
-    if (shown.find(full) != Text::npos) shown = TextReplace(shown, full, short_name);
+  // "Math.tan", "Math.sin" and "Math.cos" are shortened before their arc forms: a shortening
+  // can make a new call («Math.aMath.sin» becomes «Math.asin»), which the later rows then see.
+  static constexpr std::size_t kOrder[] = {0, 1, 2, 3, 4, 8, 9, 10, 5, 6, 7};
+  static_assert(std::size(kOrder) == kMathFunctions.size());
+  static_assert(kMathFunctions[8].name() == "tan" && kMathFunctions[5].name() == "asin");
+  for (const std::size_t row : kOrder) {
+    const MathFunction& function = kMathFunctions[row];
+    if (shown.find(function.call) != Text::npos) {
+      shown = TextReplace(shown, function.call, function.name());
+    }
   }
   return shown;
 }

@@ -1,6 +1,6 @@
 // The expression shown before "=" in a result line: the prepared expression in basic mode, the
-// scientific shown copy in scientific mode, with the engine's Math. calls shortened to the plain
-// function names in both.
+// translation's shown copy in scientific mode, with the engine's Math. calls shortened to the
+// plain function names in both.
 #pragma once
 
 #include <string_view>
@@ -9,6 +9,9 @@
 
 namespace orlinde {
 
-Text BuildShownExpression(std::string_view prepared, bool scientific);
+// `source` with every Math. call shortened to its function name. The caller passes what the
+// mode shows: the prepared expression in basic mode, the translation's ScientificShownCopy in
+// scientific mode (whose powers are shown as typed and whose full-width parentheses stay).
+Text BuildShownExpression(std::string_view source);
 
 }  // namespace orlinde

@@ -10,8 +10,6 @@ namespace orlinde {
 
 namespace {
 
-Text shown_copy;
-
 // Full-width digits and operators become ASCII before anything else, so that «１+１» means what
 // it says instead of losing its digits to the filter; "×" and "÷" become "*" and "/". Full-width
 // letters and parentheses are left alone: the filter drops the letters, and the parentheses are
@@ -54,7 +52,7 @@ Text ReplaceWherePresent(Text w, std::string_view search, std::string_view repla
   return TextReplace(w, search, replacement);
 }
 
-bool IsNumberCharacter(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+bool IsNumberCharacter(char c) { return IsAsciiDigit(c) || c == '.'; }
 
 // What a percentage's text (its run of digits and points and the "%") is rewritten to: the
 // number read from it, divided by 100. A quotient too large for a double would come out as
@@ -101,11 +99,7 @@ Text RewritePercentages(std::string_view w) {
 
 }  // namespace
 
-const Text& ScientificShownCopy() { return shown_copy; }
-
-void RestoreScientificShownCopy(std::string_view copy) { shown_copy.assign(copy); }
-
-Text TranslateScientific(std::string_view line) {
+ScientificTranslation TranslateScientific(std::string_view line) {
   Text w = FoldDigitsAndOperators(line);
   w = TextToLower(w);
   for (const ScientificFunction& function : ScientificFunctionTable) {
@@ -117,11 +111,11 @@ Text TranslateScientific(std::string_view line) {
   for (const ScientificFunction& function : ScientificFunctionTable) {
     w = ReplaceWherePresent(std::move(w), function.placeholder, function.script_call);
   }
-  w = RewritePercentages(w);
-  shown_copy = w;
-  w = ReplaceWherePresent(std::move(w), "\xA3\xA9", ")");  // ）
-  w = ReplaceWherePresent(std::move(w), "\xA3\xA8", "(");  // （
-  return w;
+  ScientificTranslation translation;
+  translation.ScientificShownCopy = RewritePercentages(w);
+  w = ReplaceWherePresent(translation.ScientificShownCopy, "\xA3\xA9", ")");    // ）
+  translation.expression = ReplaceWherePresent(std::move(w), "\xA3\xA8", "(");  // （
+  return translation;
 }
 
 }  // namespace orlinde

@@ -1,13 +1,14 @@
 // Scientific translation: maps function names onto the engine's Math object, drops every
 // character that cannot belong to such an expression, turns percentages into fractions and
 // full-width parentheses into ASCII ones. It leaves the line's shown form, as it stands once the
-// percentages are rewritten, in the one program-wide text ScientificShownCopy. "^" is left as it
-// is: the evaluator reads it as the power sign.
+// percentages are rewritten, beside the expression. "^" is left as it is: the evaluator reads
+// it as the power sign.
 #pragma once
 
 #include <array>
 #include <string_view>
 
+#include "eval/math_functions.h"
 #include "text/text.h"
 
 namespace orlinde {
@@ -20,23 +21,30 @@ struct ScientificFunction {
   std::string_view script_call;
 };
 
-// "asin", "atan" and "acos" come before "tan", "sin" and "cos", so that "asin" becomes one
-// placeholder and never the letter a before the one of "sin". The placeholders are symbols of
-// the code page (several with a trail byte that looks like an ASCII letter); one typed by the
+// The placeholders are symbols of the code page (several with a trail byte that looks like an
+// ASCII letter), one for each of the engine's Math functions, in their order; one typed by the
 // user acts as its name.
-inline constexpr std::array<ScientificFunction, 11> ScientificFunctionTable{{
-    {"pow", "\xA1\xEE", "Math.pow"},    // ☆
-    {"sqrt", "\xA1\xCC", "Math.sqrt"},  // √
-    {"abs", "\xA8\x55", "Math.abs"},    // ║
-    {"log", "\xA9\x53", "Math.log"},    // ㏒
-    {"exp", "\xA9\x52", "Math.exp"},    // ㏑
-    {"asin", "\xA8\x64", "Math.asin"},  // ╠
-    {"atan", "\xA8\x70", "Math.atan"},  // ╬
-    {"acos", "\xA8\x67", "Math.acos"},  // ╣
-    {"tan", "\xA8\x53", "Math.tan"},    // ⊿
-    {"sin", "\xA8\x4E", "Math.sin"},    // ∟
-    {"cos", "\xA1\xCF", "Math.cos"},    // ∠
+inline constexpr std::array<std::string_view, 11> kScientificPlaceholders{{
+    "\xA1\xEE",  // ☆ pow
+    "\xA1\xCC",  // √ sqrt
+    "\xA8\x55",  // ║ abs
+    "\xA9\x53",  // ㏒ log
+    "\xA9\x52",  // ㏑ exp
+    "\xA8\x64",  // ╠ asin
+    "\xA8\x70",  // ╬ atan
+    "\xA8\x67",  // ╣ acos
+    "\xA8\x53",  // ⊿ tan
+    "\xA8\x4E",  // ∟ sin
+    "\xA1\xCF",  // ∠ cos
 }};
+
+inline constexpr std::array<ScientificFunction, 11> ScientificFunctionTable = [] {
+  std::array<ScientificFunction, 11> table{};
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    table[i] = {kMathFunctions[i].name(), kScientificPlaceholders[i], kMathFunctions[i].call};
+  }
+  return table;
+}();
 
 // The negated class of the characters a translated line may keep: ASCII digits, "(" ")" "+" "-"
 // "*" "/" "^" "." "%", the full-width parentheses "（" "）" and the eleven placeholders.
@@ -50,15 +58,14 @@ inline constexpr std::string_view ScientificFilterPattern =
     "\xA3\xA9"          // ）
     "()\\+\\-\\*/\\^\\.]";
 
-// The expression for the evaluator. Also replaces ScientificShownCopy with the line's shown form.
-Text TranslateScientific(std::string_view line);
+// A translated line: the expression for the evaluator, and the line's shown form as it stands
+// once the percentages are rewritten (before the full-width parentheses become ASCII), from
+// which the expression shown before "=" is made.
+struct ScientificTranslation {
+  Text expression;
+  Text ScientificShownCopy;
+};
 
-// The shown form of the line translated last; empty until the first translation. Basic mode
-// never changes it.
-const Text& ScientificShownCopy();
-
-// Puts back the shown form a translation of a line left, for a caller that remembers the
-// translations of earlier runs instead of repeating them.
-void RestoreScientificShownCopy(std::string_view copy);
+ScientificTranslation TranslateScientific(std::string_view line);
 
 }  // namespace orlinde

@@ -20,6 +20,9 @@ using TextList = std::vector<Text>;
 // True for a byte that starts a two-byte character of code page 936.
 constexpr bool IsLeadByte(unsigned char byte) { return byte >= 0x81 && byte <= 0xFE; }
 
+// True for "0" to "9"; full-width digits are two-byte characters and never count.
+constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
+
 // The number of bytes of the character that starts at byte offset `offset` (0-based): 2 for a lead
 // byte that has a byte after it, 1 otherwise.
 inline std::size_t CharLengthAt(std::string_view text, std::size_t offset) {

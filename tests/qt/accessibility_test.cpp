@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "app/qt/main_window.h"
+#include "gui/qt/main_window.h"
 #include "text/codec.h"
 
 namespace orlinde {

@@ -10,8 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "app/qt/box_text.h"
-#include "app/qt/main_window.h"
+#include "gui/qt/box_text.h"
+#include "gui/qt/main_window.h"
 #include "text/codec.h"
 
 namespace orlinde {

@@ -1,12 +1,11 @@
 // The edges between widgets and texts, and the start-up settings, without a window.
-#include "app/qt/box_text.h"
+#include "gui/qt/box_text.h"
 
 #include <gtest/gtest.h>
 
-#include <cfenv>
 #include <cmath>
 
-#include "app/qt/start_up.h"
+#include "gui/qt/start_up.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -126,20 +125,6 @@ TEST(BoxTextTest, DecimalsBoxRefusesOnlyPrintableNonDigits) {
   for (const Case& c : cases) {
     EXPECT_EQ(DecimalsBoxRefusesTypedText(c.text, c.modifiers), c.refused) << c.text.toStdString();
   }
-}
-
-TEST(StartUpTest, FloatingPointRoundsToNearestWithExceptionsMasked) {
-  fesetround(FE_UPWARD);
-  feenableexcept(FE_DIVBYZERO | FE_OVERFLOW);
-  SetFloatingPointDefaults();
-  EXPECT_EQ(fegetround(), FE_TONEAREST);
-  EXPECT_EQ(fegetexcept(), 0);
-  volatile double zero = 0.0;
-  volatile double big = 1e308;
-  EXPECT_TRUE(std::isinf(1.0 / zero));
-  EXPECT_TRUE(std::isinf(big * 10.0));
-  volatile double third = 1.0 / 3.0;
-  EXPECT_EQ(third, 0.333333333333333314829616256247);
 }
 
 TEST(StartUpTest, ControlFontIsTheChineseSansSerifAtThePixelSize) {

@@ -1,6 +1,6 @@
 // The main window driven as a person would: controls found by their object names, keys typed,
 // text pasted, buttons clicked, the focus moved.
-#include "app/qt/main_window.h"
+#include "gui/qt/main_window.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@
 #include <functional>
 #include <memory>
 
-#include "app/commands.h"
-#include "app/qt/box_text.h"
-#include "app/qt/controls.h"
-#include "app/qt/start_up.h"
+#include "calc/commands.h"
+#include "gui/qt/box_text.h"
+#include "gui/qt/controls.h"
+#include "gui/qt/start_up.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -650,21 +650,6 @@ TEST_F(MainWindowTest, ProgramReplacementsRaiseTheTextChangedEventOnce) {
     EXPECT_EQ(w.Runs() - before, c.runs) << ControlName(c.box) << " " << c.text;
     EXPECT_EQ(TextToUtf8(w.window.GetBoxText(c.box)), c.text);
   }
-}
-
-TEST_F(MainWindowTest, AppendGoesToTheEndAsAnEditThatCannotBeUndone) {
-  w.Type(w.Results(), "abc");
-  QTextCursor cursor = w.Results()->textCursor();
-  cursor.setPosition(1);
-  cursor.setPosition(2, QTextCursor::KeepAnchor);
-  w.Results()->setTextCursor(cursor);
-  w.window.AppendBoxText(Control::编辑框2, "=1\r\nnext");
-  EXPECT_EQ(w.ResultsText(), "abc=1\r\nnext");
-  EXPECT_FALSE(w.Results()->textCursor().hasSelection());
-  EXPECT_TRUE(w.Results()->textCursor().atEnd());
-  QTest::keyClick(w.Results(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(w.ResultsText(), "abc=1\r\nnext");
-  EXPECT_EQ(w.Runs(), 0);
 }
 
 // The results box is rewritten in place as one edit of what differs; whatever it held before,

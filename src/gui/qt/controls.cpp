@@ -1,4 +1,4 @@
-#include "app/qt/controls.h"
+#include "gui/qt/controls.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -6,8 +6,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 
-#include "app/qt/box_text.h"
-#include "app/window_services.h"
+#include "calc/window_services.h"
+#include "gui/qt/box_text.h"
 
 namespace orlinde {
 

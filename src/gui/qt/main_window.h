@@ -1,5 +1,5 @@
 // MainWindow: the calculator's one window, its controls, their bindings to the calculation
-// driver and the window commands, and the window services those use. A test or a benchmark
+// session and the window commands, and the window services those use. A test or a benchmark
 // creates it like the program does (after a QApplication exists), reaches each control through
 // ControlWidget or the typed accessors, and watches CalculateAll through calculate_all_runs or
 // the on_calculated_all hook.
@@ -13,8 +13,8 @@
 #include <memory>
 #include <optional>
 
-#include "app/driver.h"
-#include "app/window_services.h"
+#include "calc/session.h"
+#include "calc/window_services.h"
 
 class QCheckBox;
 class QPushButton;
@@ -40,7 +40,6 @@ class MainWindow : public QWidget, public WindowServices {
 
   Text GetBoxText(Control box) override;
   void SetBoxText(Control box, const Text& text) override;
-  void AppendBoxText(Control box, Text text) override;
   void ReplaceBoxText(Control box, Text text) override;
   bool IsChecked(Control box) override;
   void SetBoxSelection(Control box, int start, int length) override;
@@ -87,7 +86,7 @@ class MainWindow : public QWidget, public WindowServices {
   DecimalsBox* decimals_ = nullptr;
   HyperlinkLabel* about_ = nullptr;
   ScriptComponent* script_ = nullptr;
-  std::unique_ptr<CalculationDriver> driver_;
+  std::unique_ptr<CalculationSession> session_;
 
   // Boxes whose own change notifications are held back while the program replaces their text.
   std::bitset<kControlCount> silenced_;

@@ -1,4 +1,4 @@
-#include "app/window_services.h"
+#include "calc/window_services.h"
 
 namespace orlinde {
 

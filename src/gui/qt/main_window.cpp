@@ -1,4 +1,4 @@
-#include "app/qt/main_window.h"
+#include "gui/qt/main_window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -15,10 +15,11 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/commands.h"
-#include "app/qt/box_text.h"
-#include "app/qt/controls.h"
-#include "app/qt/start_up.h"
+#include "calc/calculate_all.h"
+#include "calc/commands.h"
+#include "gui/qt/box_text.h"
+#include "gui/qt/controls.h"
+#include "gui/qt/start_up.h"
 
 // The artwork lives in a static library, so its resources are pulled in by name.
 static void InitialiseArtwork() { Q_INIT_RESOURCE(orlinde); }
@@ -79,7 +80,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setAccessibleDescription(QStringLiteral("计算文本中每一行的数学算式"));
 
   CreateControls();
-  driver_ = std::make_unique<CalculationDriver>(*this, script_->evaluator());
+  session_ = std::make_unique<CalculationSession>(script_->evaluator());
   BindEvents();
   CentreOnScreen();
   input_->setFocus(Qt::OtherFocusReason);
@@ -87,7 +88,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
 MainWindow::~MainWindow() {
   // Destroying the window closes it, which takes the focus from its boxes; their events must no
-  // longer reach the driver and the engine, which are gone by then.
+  // longer reach the session and the engine, which are gone by then.
   for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
 }
 
@@ -237,7 +238,7 @@ void MainWindow::CentreOnScreen() {
 
 void MainWindow::CalculateAll() {
   ++calculate_all_runs_;
-  driver_->CalculateAll();
+  orlinde::CalculateAll(*this, *session_);
   if (on_calculated_all) on_calculated_all();
 }
 
@@ -278,32 +279,6 @@ void MainWindow::SetBoxText(Control box, const Text& text) {
       multi_line->setPlainText(TextToBoxString(text));
     } else if (auto* single_line = qobject_cast<QLineEdit*>(widget)) {
       single_line->setText(TextToBoxString(text));
-    } else {
-      return;
-    }
-  }
-  RaiseTextChanged(box);
-}
-
-void MainWindow::AppendBoxText(Control box, Text text) {
-  QWidget* widget = ControlWidget(box);
-  {
-    const Silence silence(silenced_, Index(box));
-    if (auto* multi_line = qobject_cast<QPlainTextEdit*>(widget)) {
-      QTextDocument* document = multi_line->document();
-      QTextCursor cursor(document);
-      cursor.movePosition(QTextCursor::End);
-      // Turning the history off for the insertion keeps it out of the undo stack; the driver
-      // appends only right after emptying the box, which clears the stack anyway.
-      const bool undo = document->isUndoRedoEnabled();
-      document->setUndoRedoEnabled(false);
-      cursor.insertText(TextToBoxString(text));
-      document->setUndoRedoEnabled(undo);
-      multi_line->setTextCursor(cursor);
-      multi_line->ensureCursorVisible();
-    } else if (auto* single_line = qobject_cast<QLineEdit*>(widget)) {
-      single_line->setText(single_line->text() + TextToBoxString(text));
-      single_line->end(false);
     } else {
       return;
     }

@@ -1,4 +1,4 @@
-#include "app/qt/box_text.h"
+#include "gui/qt/box_text.h"
 
 #include <algorithm>
 

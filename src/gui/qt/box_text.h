@@ -7,7 +7,7 @@
 #include <Qt>
 #include <string_view>
 
-#include "app/window_services.h"
+#include "calc/window_services.h"
 #include "text/text.h"
 
 namespace orlinde {

@@ -1,8 +1,9 @@
-#include "app/commands.h"
+#include "calc/commands.h"
 
 #include <cstdint>
-#include <limits>
+#include <string>
 
+#include "eval/numbers.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -23,10 +24,6 @@ constexpr std::string_view kAboutHead =
     "科学计算示例";
 
 constexpr std::string_view kTooltipHead = "是否支持科学计算";
-
-bool IsWhiteSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
 
 }  // namespace
 
@@ -64,20 +61,7 @@ void SelectAllOnCtrlA(WindowServices& window, Control box, int virtual_key,
 }
 
 Text DecimalsBoxNormalise(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsWhiteSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  // The magnitude saturates just past the range, so that any number of digits reads safely.
-  constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-  std::int64_t magnitude = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    magnitude = magnitude * 10 + (text[i] - '0');
-    if (magnitude > kLimit) magnitude = kLimit;
-  }
-  std::int64_t value = negative ? -magnitude : magnitude;
-  if (value > std::numeric_limits<std::int32_t>::max())
-    value = std::numeric_limits<std::int32_t>::max();
+  const std::int32_t value = ReadSaturatingInteger(text);
   if (value == 0) return "";
   return std::to_string(value);
 }

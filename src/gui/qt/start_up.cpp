@@ -1,14 +1,6 @@
-#include "app/qt/start_up.h"
-
-#include <fenv.h>
+#include "gui/qt/start_up.h"
 
 namespace orlinde {
-
-void SetFloatingPointDefaults() {
-  fesetround(FE_TONEAREST);
-  feclearexcept(FE_ALL_EXCEPT);
-  fedisableexcept(FE_ALL_EXCEPT);
-}
 
 QStringList ControlFontFamilies() {
   return {QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),

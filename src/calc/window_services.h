@@ -1,6 +1,6 @@
-// What the calculation driver and the window commands need of the main window: a few services
-// on named controls. The Qt window implements them; the command-line tool and the tests use the
-// in-memory window. Nothing here knows about a toolkit.
+// What the full recalculation and the window commands need of the main window: a few services
+// on named controls. Each window implements them; the tests use a window held in memory.
+// Nothing here knows about a toolkit.
 #pragma once
 
 #include <cstdint>
@@ -44,9 +44,6 @@ class WindowServices {
   virtual Text GetBoxText(Control box) = 0;
   // Replaces the box's whole text and then raises its text-changed event exactly once.
   virtual void SetBoxText(Control box, const Text& text) = 0;
-  // Puts the text at the end of the box whatever the caret or selection was, leaves the caret
-  // after it scrolled into view, and raises the box's text-changed event once.
-  virtual void AppendBoxText(Control box, Text text) = 0;
   // Leaves the box as emptying it and appending the text would: the whole text replaced, the
   // caret after it scrolled into view, the text-changed event raised. A window may make it one
   // edit of only what differs from the text the box holds.

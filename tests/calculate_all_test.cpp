@@ -1,31 +1,30 @@
-// The calculation driver through the in-memory window: what it reads, what it writes and how
+// The full recalculation through the in-memory window: what it reads, what it writes and how
 // often.
-#include "app/driver.h"
+#include "calc/calculate_all.h"
 
 #include <gtest/gtest.h>
 
-#include "app/memory_window.h"
-#include "scientific/translate.h"
+#include "support/memory_window.h"
 
 namespace orlinde {
 namespace {
 
-class DriverTest : public ::testing::Test {
+class CalculateAllTest : public ::testing::Test {
  protected:
   Text Run(const Text& input, const Text& decimals = "", bool scientific = false) {
     window.PutBoxText(Control::编辑框1, input);
     window.PutBoxText(Control::编辑框3, decimals);
     window.SetChecked(Control::选择框2, scientific);
-    driver.CalculateAll();
+    CalculateAll(window, session);
     return window.GetBoxText(Control::编辑框2);
   }
 
   MemoryWindow window;
   Evaluator evaluator;
-  CalculationDriver driver{window, evaluator};
+  CalculationSession session{evaluator};
 };
 
-TEST_F(DriverTest, WritesOneResultLinePerInputLine) {
+TEST_F(CalculateAllTest, WritesOneResultLinePerInputLine) {
   struct Case {
     Text input, results;
   } cases[] = {
@@ -42,7 +41,7 @@ TEST_F(DriverTest, WritesOneResultLinePerInputLine) {
   for (const Case& c : cases) EXPECT_EQ(Run(c.input), c.results) << c.input;
 }
 
-TEST_F(DriverTest, TheDecimalsBoxRoundsEveryLine) {
+TEST_F(CalculateAllTest, TheDecimalsBoxRoundsEveryLine) {
   struct Case {
     Text decimals, results;
   } cases[] = {
@@ -60,12 +59,14 @@ TEST_F(DriverTest, TheDecimalsBoxRoundsEveryLine) {
   for (const Case& c : cases) EXPECT_EQ(Run("1/3\r\n2.5", c.decimals), c.results) << c.decimals;
 }
 
-TEST_F(DriverTest, ReplacesTheResultsOncePerRun) {
+TEST_F(CalculateAllTest, ReplacesTheResultsOncePerRun) {
   window.PutBoxText(Control::编辑框2, "left over from the user");
   Run("1\r\n2\r\n3");
   EXPECT_EQ(window.GetBoxText(Control::编辑框2), "1=1\r\n2=2\r\n3=3\r\n");
   EXPECT_EQ(window.replace_calls(Control::编辑框2), 1);
   EXPECT_EQ(window.set_calls(Control::编辑框2) + window.append_calls(Control::编辑框2), 0);
+  // The session holds the lines and results the box shows.
+  EXPECT_EQ(session.ResultsText(), window.GetBoxText(Control::编辑框2));
   // The mode and the decimals cannot change during a run: each is read once.
   EXPECT_EQ(window.checked_reads(Control::选择框2), 1);
   EXPECT_EQ(window.get_calls(Control::编辑框3), 1);
@@ -74,49 +75,7 @@ TEST_F(DriverTest, ReplacesTheResultsOncePerRun) {
             TextLength(window.GetBoxText(Control::编辑框2)));
 }
 
-// Each run must give what a driver that remembers nothing gives, whatever changed in between.
-TEST_F(DriverTest, RememberedResultsFollowEveryChange) {
-  struct Step {
-    Text input, decimals;
-    bool scientific;
-  } steps[] = {
-      {"1/3\r\n50%\r\nsqrt(4)", "", false},
-      {"1/3\r\n50%\r\nsqrt(4)", "2", false},        // new decimals
-      {"1/3\r\n50%\r\nsqrt(4)", "2", true},         // new mode
-      {"1/3\r\n50%\r\nsqrt(4)\r\n1/3", "2", true},  // a repeated line
-      {"50%\r\n1/3", "2", true},                    // lines removed and reordered
-      {"50%\r\n1/3", "-", true},
-      {"50%\r\n1/3\r\n", "", false},
-      {"", "", false},
-      {"1/3", "", false},
-  };
-  for (const Step& step : steps) {
-    MemoryWindow fresh_window;
-    fresh_window.PutBoxText(Control::编辑框1, step.input);
-    fresh_window.PutBoxText(Control::编辑框3, step.decimals);
-    fresh_window.SetChecked(Control::选择框2, step.scientific);
-    CalculationDriver fresh(fresh_window, evaluator, {.remember_results = false});
-    fresh.CalculateAll();
-    const Text fresh_copy = ScientificShownCopy();
-    EXPECT_EQ(Run(step.input, step.decimals, step.scientific),
-              fresh_window.GetBoxText(Control::编辑框2))
-        << step.input << " / " << step.decimals;
-    EXPECT_EQ(ScientificShownCopy(), fresh_copy) << step.input;
-  }
-}
-
-// The translation leaves the last line's shown form behind even when the driver remembered that
-// line's result instead of translating it again.
-TEST_F(DriverTest, TheShownCopyBelongsToTheLastLineEvenWhenRemembered) {
-  Run("50%\r\n2^3", "", true);
-  EXPECT_EQ(ScientificShownCopy(), "2^3");
-  Run("2^3\r\n50%", "", true);  // both lines remembered
-  EXPECT_EQ(ScientificShownCopy(), "0.5");
-  Run("7%3", "", false);  // basic mode leaves it alone
-  EXPECT_EQ(ScientificShownCopy(), "0.5");
-}
-
-TEST_F(DriverTest, AnEmptyInputEvaluatesNothing) {
+TEST_F(CalculateAllTest, AnEmptyInputEvaluatesNothing) {
   window.PutBoxText(Control::编辑框2, "old");
   Run("");
   EXPECT_EQ(window.GetBoxText(Control::编辑框2), "");
@@ -124,14 +83,14 @@ TEST_F(DriverTest, AnEmptyInputEvaluatesNothing) {
   EXPECT_EQ(window.checked_reads(Control::选择框2), 0);
 }
 
-TEST_F(DriverTest, TheModeSwitchRecomputesEveryLine) {
+TEST_F(CalculateAllTest, TheModeSwitchRecomputesEveryLine) {
   const Text input = "sqrt(4)\r\n50%\r\n2^3";
   EXPECT_EQ(Run(input, "", false), "(4)=4\r\n50=50\r\n2^3=8\r\n");
   EXPECT_EQ(Run(input, "", true), "sqrt(4)=2\r\n0.5=0.5\r\n2^3=8\r\n");
   EXPECT_EQ(Run(input, "", false), "(4)=4\r\n50=50\r\n2^3=8\r\n");
 }
 
-TEST_F(DriverTest, ALineThatFailsStillGivesItsResultLine) {
+TEST_F(CalculateAllTest, ALineThatFailsStillGivesItsResultLine) {
   EXPECT_EQ(Run("()\r\n1+1"), "()=0\r\n1+1=2\r\n");
   // «pow++» reaches the engine as «Math.pow++», which cannot change the later «Math.pow».
   EXPECT_EQ(Run("pow++\r\npow(2,3)\r\npow(2)", "", true),

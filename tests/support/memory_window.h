@@ -1,6 +1,6 @@
-// A main window held in memory: the boxes are texts, the check boxes flags, the clipboard a
-// text. It counts the calls the driver and the commands make, and raises a box's text-changed
-// event through a callback, as the real window's bindings do.
+// A main window held in memory for the tests: the boxes are texts, the check boxes flags, the
+// clipboard a text. It counts the calls the full recalculation and the commands make, and raises
+// a box's text-changed event through a callback, as the real window's bindings do.
 #pragma once
 
 #include <functional>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/window_services.h"
+#include "calc/window_services.h"
 
 namespace orlinde {
 
@@ -21,14 +21,16 @@ class MemoryWindow : public WindowServices {
 
   Text GetBoxText(Control box) override;
   void SetBoxText(Control box, const Text& text) override;
-  void AppendBoxText(Control box, Text text) override;
   void ReplaceBoxText(Control box, Text text) override;
   bool IsChecked(Control box) override;
   void SetBoxSelection(Control box, int start, int length) override;
   void SetAlwaysOnTop(bool on_top) override;
   bool SetClipboardText(const Text& text) override;
 
-  // Test and command-line helpers that act as the user would, without raising events.
+  // Puts the text at the end of the box and raises its text-changed event, as typing there would.
+  void AppendBoxText(Control box, Text text);
+
+  // Helpers that act as the user would, without raising events.
   void PutBoxText(Control box, Text text) { boxes_[box] = std::move(text); }
   // The box's text, moved out and leaving the box empty, for a caller done with the window.
   Text TakeBoxText(Control box) { return std::move(boxes_[box]); }

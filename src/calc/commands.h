@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "app/window_services.h"
+#include "calc/window_services.h"
 #include "text/text.h"
 
 namespace orlinde {

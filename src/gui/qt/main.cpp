@@ -2,16 +2,15 @@
 // exit code 0.
 #include <QApplication>
 
-#include "app/qt/main_window.h"
-#include "app/qt/start_up.h"
+#include "gui/qt/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("orlinde"));
   QApplication::setApplicationVersion(QStringLiteral(ORLINDE_VERSION));
   QApplication::setDesktopFileName(QStringLiteral(ORLINDE_APP_ID));
-  // After the toolkit is up, since loading its plugins may have touched the floating-point state.
-  orlinde::SetFloatingPointDefaults();
+  // The window's calculation session sets the floating-point state when it is made, after the
+  // toolkit is up and has loaded what it needs.
   orlinde::MainWindow window;
   QApplication::setWindowIcon(window.windowIcon());
   window.show();
