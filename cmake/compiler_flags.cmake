@@ -18,6 +18,9 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
   list(APPEND ORLINDE_WARNINGS -Wno-restrict)
 endif()
 
+# What hardening-check may ask of this build's programs, for the package test: everything, all
+# but fortified calls (which the build leaves out below), or nothing when hardening is off.
+set(ORLINDE_HARDENING_EXPECTED none)
 if(NOT ORLINDE_HARDENING)
   return()
 endif()
@@ -45,9 +48,13 @@ endforeach()
 # sanitizers check the same calls themselves, and better.
 string(TOUPPER "${CMAKE_BUILD_TYPE}" ORLINDE_BUILD_TYPE_UPPER)
 set(ORLINDE_GIVEN_FLAGS "${CMAKE_CXX_FLAGS} ${CMAKE_CXX_FLAGS_${ORLINDE_BUILD_TYPE_UPPER}}")
-if(NOT ORLINDE_GIVEN_FLAGS MATCHES "_FORTIFY_SOURCE" AND NOT ORLINDE_SANITIZE
-   AND NOT ORLINDE_BUILD_FUZZ)
+if(ORLINDE_GIVEN_FLAGS MATCHES "_FORTIFY_SOURCE")
+  set(ORLINDE_HARDENING_EXPECTED all)
+elseif(NOT ORLINDE_SANITIZE AND NOT ORLINDE_BUILD_FUZZ)
   add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  set(ORLINDE_HARDENING_EXPECTED $<IF:$<CONFIG:Release,RelWithDebInfo,MinSizeRel>,all,nofortify>)
+else()
+  set(ORLINDE_HARDENING_EXPECTED nofortify)
 endif()
 
 # Full RELRO: the relocations are resolved at start-up, then made read-only.

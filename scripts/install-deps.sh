@@ -14,6 +14,7 @@ packages=(
   bc time
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
   groff-base
+  lintian devscripts binutils
 )
 
 missing=()

@@ -4,13 +4,15 @@
 # file list, owners and modes, and that the binaries it ships are stripped, hardened and run;
 # then lintian judges the whole package. Nothing is installed on the machine.
 #
-# Usage: package_test.sh BUILD_DIR VERSION APP_ID GUI(ON|OFF)
+# Usage: package_test.sh BUILD_DIR VERSION APP_ID GUI(ON|OFF) [HARDENING(all|nofortify|none)]
+# HARDENING is what the build promises (ORLINDE_HARDENING, and fortified calls only in the
+# optimised build types without sanitizers); all by default.
 set -uo pipefail
 export LC_ALL=C.UTF-8
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 
-build=$1 version=$2 app_id=$3 gui=$4
+build=$1 version=$2 app_id=$3 gui=$4 hardening=${5:-all}
 need cpack dpkg dpkg-deb dpkg-shlibdeps dpkg-parsechangelog file readelf hardening-check lintian
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/orlinde-package-test.XXXXXX")
@@ -93,10 +95,17 @@ for program in $(grep '^bin/' <<<"$expected"); do
   fi
   # Stack protector, fortified libc calls, full RELRO (read-only relocations and immediate
   # binding), PIE and control-flow protection: hardening-check fails on any one missing.
-  if ! hardening-check "$work/root/usr/$program" >"$work/hardening.log" 2>&1; then
-    fail "hardening-check $program: $(cat "$work/hardening.log")"
+  case $hardening in
+    all) options=() ;;
+    nofortify) options=(--nofortify) ;;
+    none) continue ;;
+    *) fail "unknown hardening [$hardening]"; continue ;;
+  esac
+  if ! hardening-check "${options[@]}" "$work/root/usr/$program" >"$work/hardening.log" 2>&1; then
+    fail "hardening-check${options[*]:+ ${options[*]}} $program: $(cat "$work/hardening.log")"
   fi
 done
+[ "$hardening" = none ] && echo "hardening-check not run: this build has ORLINDE_HARDENING off"
 expect_eq "the packaged orlinde-cli 1+1" "1+1=2" "$("$work/root/usr/bin/orlinde-cli" "1+1" 2>&1)"
 
 # The package's history names its version.
