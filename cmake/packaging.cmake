@@ -89,7 +89,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ORLINDE_MAINTAINER})
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ORLINDE_HOMEPAGE})
-# The dependencies come from the libraries the binaries link (Qt, Duktape, the C++ runtime),
+# The dependencies come from the libraries the binaries link (Qt, libquadmath, the C++ runtime),
 # so they follow the build instead of a list kept by hand.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's labels are Chinese, and Qt's own texts (the edit boxes' menus) come translated.
