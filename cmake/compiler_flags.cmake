@@ -21,7 +21,9 @@ endif()
 # What hardening-check may ask of this build's programs, for the package test: everything, all
 # but fortified calls (which the build leaves out below), or nothing when hardening is off.
 set(ORLINDE_HARDENING_EXPECTED none)
-if(NOT ORLINDE_HARDENING)
+# The measures below are those of ELF programs on Linux; the Windows build is left as its
+# toolchain makes it.
+if(NOT ORLINDE_HARDENING OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
   return()
 endif()
 
