@@ -7,8 +7,8 @@ packages=(
   build-essential cmake pkg-config git
   duktape-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-noto-cjk
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
+  fonts-noto-cjk qt6-translations-l10n
   clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool xclip
   bc time
