@@ -11,6 +11,7 @@ packages=(
   fonts-noto-cjk qt6-translations-l10n
   clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool xclip
+  weston xwayland qt6-wayland openbox x11-utils qt6-gtk-platformtheme gnome-themes-extra
   bc time
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
   groff-base
