@@ -37,6 +37,10 @@ unset QT_QPA_PLATFORM QT_QPA_PLATFORMTHEME QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTO
   XDG_SESSION_TYPE XDG_CURRENT_DESKTOP LANGUAGE LC_ALL LC_MESSAGES
 export LANG=C.UTF-8
 export HOME=$work/home
+# Under the sanitizers, leaks of the libraries beneath the toolkit on a real display are not
+# Orlinde's.
+LSAN_OPTIONS="suppressions=$(dirname "$0")/lsan-suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -p "$HOME" "$work/probe"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -110,6 +114,11 @@ probe_show() {  # extra probe options
   kill -0 "$probe_pid" || fail "the probe ended: $(cat "$work/probe.err")"
 }
 
+stop_probe() {
+  kill "$probe_pid" 2>/dev/null || true
+  wait "$probe_pid" 2>/dev/null || true
+}
+
 report() {  # KEY: the rest of the report's line that starts with KEY
   sed -n "s/^$1 //p" "$work/probe/report.txt" | head -n 1
 }
@@ -152,6 +161,7 @@ orlinde_stays_up() {  # SCREENSHOT-COMMAND FILE
   "$1" "$2"
   kill -0 "$pid" || fail "orlinde ended: $(cat "$work/orlinde.err")"
   kill "$pid"
+  wait "$pid" || true
 }
 
 # The window's client area, at X Y on the screen, lies where centring the whole window puts it.
@@ -244,8 +254,24 @@ case $scenario in
     if [ $((ax - bx)) -ne 40 ] || [ $((ay - by)) -ne 30 ]; then
       fail "dragging the background by 40,30 moved the window from $before to $after"
     fi
-    kill "$probe_pid"
+    stop_probe
     orlinde_stays_up screenshot_x "$shots/orlinde.png"
+    # Esc closes the window, and the program ends with status 0.
+    "$orlinde" >"$work/orlinde.out" 2>"$work/orlinde.err" &
+    pid=$!
+    pids+=("$pid")
+    wait_for xdotool search --onlyvisible --pid "$pid" --name '^Orlinde$' >/dev/null ||
+      fail "orlinde showed no window"
+    sleep 0.5
+    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Orlinde$' | head -n 1)
+    # A click into the input box, as a person would, then Esc from there.
+    xdotool mousemove --window "$window" 200 100 click 1
+    sleep 0.3
+    xdotool key Escape
+    timeout 10 tail --pid="$pid" -f /dev/null || fail "Esc did not close the window"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "orlinde ended with status $status: $(cat "$work/orlinde.err")"
     finished=$scenario
     ;;
 
@@ -262,7 +288,7 @@ case $scenario in
     read -r x y <<<"$(report position)"
     expect_centred framed "$x" "$y"
     measure "$shots/screen.png" "$x" "$y"
-    kill "$probe_pid"
+    stop_probe
     QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark orlinde_stays_up screenshot_x "$shots/orlinde.png"
     finished=$scenario
     ;;
@@ -279,7 +305,7 @@ case $scenario in
     read -r x y <<<"$(report position)"
     expect_centred none "$x" "$y"
     measure "$shots/screen.png" "$x" "$y"
-    kill "$probe_pid"
+    stop_probe
     QT_SCALE_FACTOR=$factor orlinde_stays_up screenshot_x "$shots/orlinde.png"
     finished=$scenario
     ;;
@@ -295,7 +321,7 @@ case $scenario in
     screenshot_weston "$shots/screen.png"
     read -r x y <<<"$(locate "$shots/screen.png")"
     measure "$shots/screen.png" "$x" "$y"
-    kill "$probe_pid"
+    stop_probe
     orlinde_stays_up screenshot_weston "$shots/orlinde.png"
     finished=$scenario
     ;;
@@ -310,7 +336,7 @@ case $scenario in
     screenshot_weston "$shots/screen.png"
     read -r x y <<<"$(locate "$shots/screen.png")"
     measure "$shots/screen.png" "$x" "$y"
-    kill "$probe_pid"
+    stop_probe
     QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark orlinde_stays_up screenshot_weston \
       "$shots/orlinde.png"
     finished=$scenario
@@ -328,10 +354,10 @@ case $scenario in
     read -r x y <<<"$(locate "$shots/screen.png")"
     expect_centred framed "$x" "$y"
     measure "$shots/screen.png" "$x" "$y"
-    kill "$probe_pid"
+    stop_probe
     QT_QPA_PLATFORM=wayland probe_show --hold 1
     expect_report platform wayland
-    kill "$probe_pid" 2>/dev/null || true
+    stop_probe
     orlinde_stays_up screenshot_weston "$shots/orlinde.png"
     finished=$scenario
     ;;
