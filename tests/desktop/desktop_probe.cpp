@@ -21,6 +21,7 @@
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 #include <cstdio>
 #include <cstring>
@@ -118,6 +119,12 @@ int Show(int argc, char** argv) {
   report << "font " << QFontInfo(input->font()).family() << "\n";
   report << "theme "
          << (IsLightBackground(window.palette().color(QPalette::Window)) ? "light" : "dark")
+         << "\n";
+  const QPalette tip = QToolTip::palette();
+  report << "tooltip_contrast "
+         << QString::number(
+                ContrastRatio(tip.color(QPalette::ToolTipText), tip.color(QPalette::ToolTipBase)),
+                'f', 2)
          << "\n";
   report << "input " << OneLine(input->toPlainText()) << "\n";
   report << "results " << OneLine(results->toPlainText()) << "\n";

@@ -112,6 +112,9 @@ probe_show() {  # extra probe options
   cp "$work/probe/report.txt" "$shots/report.txt"
   cp "$work/probe/grab.png" "$shots/grab.png"
   kill -0 "$probe_pid" || fail "the probe ended: $(cat "$work/probe.err")"
+  # The tooltips (科学计算's examples, 置顶's reason) are drawn in the theme's own colours.
+  awk -v c="$(report tooltip_contrast)" 'BEGIN { exit !(c >= 4.5) }' ||
+    fail "tooltips read at only $(report tooltip_contrast):1"
 }
 
 stop_probe() {

@@ -1,6 +1,5 @@
 #include "gui/qt/launch.h"
 
-#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
