@@ -26,6 +26,7 @@
 #include "gui/qt/box_text.h"
 #include "gui/qt/controls.h"
 #include "gui/qt/start_up.h"
+#include "gui/qt/theme.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -233,13 +234,18 @@ TEST_F(MainWindowTest, BoxesAndLabelsHaveTheirColoursAndSettings) {
 TEST_F(MainWindowTest, AboutLinkChangesColourUnderTheMouseAndShowsAHand) {
   QWidget* link = w.Find(Control::超级链接框1);
   EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+  // Light grey and light green do not read on a light window: they are darkened as little as
+  // reading needs, keeping their hues.
+  const WindowColours colours = DeriveWindowColours(w.window.palette());
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), colours.link);
+  EXPECT_EQ(colours.link, ReadableColour(QColor(192, 192, 192), colours.background));
   QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), link->mapToGlobal(QPointF(5, 5)));
   QApplication::sendEvent(link, &enter);
-  EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(128, 224, 0));
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), colours.link_hover);
+  EXPECT_EQ(colours.link_hover, ReadableColour(QColor(128, 224, 0), colours.background));
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(link, &leave);
-  EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), colours.link);
 }
 
 TEST_F(MainWindowTest, ScientificTooltipShowsItsEightLines) {

@@ -17,12 +17,11 @@
 
 #include "calc/calculate_all.h"
 #include "calc/commands.h"
+#include "gui/qt/artwork.h"
 #include "gui/qt/box_text.h"
 #include "gui/qt/controls.h"
+#include "gui/qt/desktop.h"
 #include "gui/qt/start_up.h"
-
-// The artwork lives in a static library, so its resources are pulled in by name.
-static void InitialiseArtwork() { Q_INIT_RESOURCE(orlinde); }
 
 namespace orlinde {
 
@@ -46,26 +45,11 @@ class Silence {
   bool was_;
 };
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-  QPalette colours = widget->palette();
-  colours.setColor(QPalette::WindowText, colour);
-  widget->setPalette(colours);
-}
-
-QIcon WindowIcon() {
-  QIcon icon;
-  for (const int size : {16, 32, 48, 64, 128, 256}) {
-    icon.addFile(QStringLiteral(":/orlinde/orlinde-%1.png").arg(size), QSize(size, size));
-  }
-  return icon;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   static_assert(static_cast<std::size_t>(Control::脚本组件2) + 1 == kControlCount,
                 "one widget for every control");
-  InitialiseArtwork();
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Orlinde"));
   setWindowIcon(WindowIcon());
@@ -80,6 +64,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setAccessibleDescription(QStringLiteral("计算文本中每一行的数学算式"));
 
   CreateControls();
+  // Colours from the theme, the on-top box where the desktop allows it, one size always.
+  AdaptToDesktop(*this);
   session_ = std::make_unique<CalculationSession>(script_->evaluator());
   BindEvents();
   CentreOnScreen();
@@ -145,12 +131,10 @@ void MainWindow::CreateControls() {
   // Five pixels wider than planned, up to the decimals box, so that the colon is not cut off.
   decimals_label->setGeometry(42, 9, 53, 16);
   decimals_label->setBuddy(decimals_);
-  SetTextColour(decimals_label, Qt::black);
   Register(Control::标签1, decimals_label, QStringLiteral("保留小数:"));
 
-  auto* decimals_picture = new QLabel(panel);
+  auto* decimals_picture = new SvgPicture(ArtworkSource("decimals"), panel);
   decimals_picture->setGeometry(24, 9, 16, 16);
-  decimals_picture->setPixmap(QPixmap(QStringLiteral(":/orlinde/decimals-16.png")));
   Register(Control::图片框1, decimals_picture, QStringLiteral("保留小数标志"));
   for (QWidget* child : {static_cast<QWidget*>(decimals_), static_cast<QWidget*>(decimals_label),
                          static_cast<QWidget*>(decimals_picture)}) {
@@ -166,7 +150,6 @@ void MainWindow::CreateControls() {
 
   auto* heading = new QLabel(QStringLiteral("计算文本中的数学算式（每行）"), this);
   heading->setGeometry(16, 7, 216, 24);
-  SetTextColour(heading, Qt::black);
   Register(Control::标签2, heading, QStringLiteral("计算文本中的数学算式（每行）"));
 
   results_ = new TextBox(this);
