@@ -475,6 +475,33 @@ TEST_F(MainWindowTest, ClearEmptiesInputAndResultsAndKeepsTheSettings) {
   EXPECT_TRUE(w.Button(Control::选择框2)->isChecked());
 }
 
+// A line separator (Shift+Enter) breaks the line as Enter does: the input's text has a line
+// break there, so the results have a line for each side.
+TEST_F(MainWindowTest, ShiftEnterBreaksTheLineToo) {
+  w.Type(w.Input(), "1+1");
+  QTest::keyClick(w.Input(), Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(w.Input(), "2*3");
+  EXPECT_EQ(w.InputText(), "1+1\r\n2*3");
+  EXPECT_EQ(w.ResultsText(), "1+1=2\r\n2*3=6\r\n");
+  QTest::keyClick(w.Input(), Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(w.ResultsText(), "1+1=2\r\n2*3=6\r\n");
+}
+
+// What a person typed into the results box stays until the next calculation, which leaves the
+// box exactly as if nothing had been typed there.
+TEST_F(MainWindowTest, TypingIntoTheResultsLastsUntilTheNextCalculation) {
+  w.Paste(w.Input(), QStringLiteral("1\n2\n3"));
+  w.Type(w.Results(), "99");
+  QTest::keyClick(w.Results(), Qt::Key_Return);
+  EXPECT_NE(w.ResultsText(), "1=1\r\n2=2\r\n3=3\r\n");
+  EXPECT_FALSE(w.window.results_in_step());
+  w.Input()->moveCursor(QTextCursor::End);
+  w.Type(w.Input(), "4");
+  EXPECT_EQ(w.ResultsText(), "1=1\r\n2=2\r\n34=34\r\n");
+  EXPECT_TRUE(w.window.results_in_step());
+  EXPECT_FALSE(w.Results()->document()->isUndoAvailable());
+}
+
 TEST_F(MainWindowTest, CopyPutsTheWholeResultsOnTheClipboardWithItsFinalLineBreak) {
   w.Type(w.Input(), "1+1");
   QTest::keyClick(w.Input(), Qt::Key_Return);

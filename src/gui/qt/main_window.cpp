@@ -19,6 +19,7 @@
 #include "calc/commands.h"
 #include "gui/qt/box_text.h"
 #include "gui/qt/controls.h"
+#include "gui/qt/results_updater.h"
 #include "gui/qt/start_up.h"
 
 // The artwork lives in a static library, so its resources are pulled in by name.
@@ -81,6 +82,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 
   CreateControls();
   session_ = std::make_unique<CalculationSession>(script_->evaluator());
+  updater_ = std::make_unique<ResultsUpdater>(*input_, *results_, *session_);
   BindEvents();
   CentreOnScreen();
   input_->setFocus(Qt::OtherFocusReason);
@@ -206,7 +208,7 @@ void MainWindow::BindEvents() {
 
   auto* scientific = static_cast<QCheckBox*>(ControlWidget(Control::选择框2));
   auto* on_top = static_cast<QCheckBox*>(ControlWidget(Control::选择框1));
-  connect(scientific, &QCheckBox::clicked, this, [this] { CalculateAll(); });
+  connect(scientific, &QCheckBox::clicked, this, [this] { Recalculate(); });
   connect(on_top, &QCheckBox::clicked, this, [this] { ToggleAlwaysOnTop(*this); });
   connect(static_cast<QPushButton*>(ControlWidget(Control::按钮1)), &QPushButton::clicked, this,
           [this] { CalculateAll(); });
@@ -239,15 +241,26 @@ void MainWindow::CentreOnScreen() {
 void MainWindow::CalculateAll() {
   ++calculate_all_runs_;
   orlinde::CalculateAll(*this, *session_);
+  updater_->TakeFullCalculation();
   if (on_calculated_all) on_calculated_all();
 }
+
+void MainWindow::Recalculate() {
+  ++calculate_all_runs_;
+  updater_->Recalculate({IsChecked(Control::选择框2), GetBoxText(Control::编辑框3)});
+  if (on_calculated_all) on_calculated_all();
+}
+
+bool MainWindow::results_in_step() const { return updater_->results_in_step(); }
+
+int MainWindow::unplaced_input_changes() const { return updater_->unplaced_changes(); }
 
 void MainWindow::OnWidgetTextChanged(Control box) {
   if (!silenced_[Index(box)]) RaiseTextChanged(box);
 }
 
 void MainWindow::RaiseTextChanged(Control box) {
-  if (box == Control::编辑框1 || box == Control::编辑框3) CalculateAll();
+  if (box == Control::编辑框1 || box == Control::编辑框3) Recalculate();
 }
 
 void MainWindow::NormaliseDecimalsBox() {
