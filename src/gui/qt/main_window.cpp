@@ -288,7 +288,9 @@ void MainWindow::SetBoxText(Control box, const Text& text) {
   QWidget* widget = ControlWidget(box);
   {
     const Silence silence(silenced_, Index(box));
-    if (auto* multi_line = qobject_cast<QPlainTextEdit*>(widget)) {
+    if (box == Control::编辑框1) {
+      ReplaceInputText(text);
+    } else if (auto* multi_line = qobject_cast<QPlainTextEdit*>(widget)) {
       multi_line->setPlainText(TextToBoxString(text));
     } else if (auto* single_line = qobject_cast<QLineEdit*>(widget)) {
       single_line->setText(TextToBoxString(text));
@@ -297,6 +299,23 @@ void MainWindow::SetBoxText(Control box, const Text& text) {
     }
   }
   RaiseTextChanged(box);
+}
+
+// The input's text is replaced as one edit that undo takes back, so that nothing typed is lost
+// to the clear button or the about link. Only the stretch that differs is edited (the about text
+// put in front leaves the former text in place), and the caret goes to the start, as it does
+// when a box's whole text is set.
+void MainWindow::ReplaceInputText(const Text& text) {
+  const QString wanted = TextToBoxString(text);
+  const QString current = input_->toPlainText();
+  const auto [from, to, to_wanted] = ChangedStretch(current, wanted);
+  if (from != to || from != to_wanted) {
+    QTextCursor cursor(input_->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.insertText(wanted.mid(from, to_wanted - from));
+  }
+  input_->moveCursor(QTextCursor::Start);
 }
 
 void MainWindow::ReplaceBoxText(Control box, Text text) {

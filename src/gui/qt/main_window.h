@@ -90,6 +90,7 @@ class MainWindow : public QWidget, public WindowServices {
   void CentreOnScreen();
   void OnWidgetTextChanged(Control box);
   void RaiseTextChanged(Control box);
+  void ReplaceInputText(const Text& text);
   void NormaliseDecimalsBox();
 
   std::array<QWidget*, kControlCount> widgets_{};
