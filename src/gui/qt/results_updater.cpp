@@ -189,17 +189,25 @@ void ResultsUpdater::EditResults(const ResultsChange& change) {
     RewriteResults();
     return;
   }
-  const QString text = TextToBoxString(session_.ResultLines(change.first, change.added));
+  const QString wanted = TextToBoxString(session_.ResultLines(change.first, change.added));
+  // Of those lines only what differs is edited: a key typed into a long line changes the end of
+  // its result line, not the whole of it.
+  QString current;
+  for (QTextBlock block = from; block != to; block = block.next()) {
+    current += block.text();
+    current += u'\n';
+  }
+  const auto [first, last, last_wanted] = ChangedStretch(current, wanted);
   {
     const NoUndo no_undo(results_document_);
     writing_results_ = true;
     QTextCursor cursor(&results_document_);
-    cursor.setPosition(from.position());
-    cursor.setPosition(to.position(), QTextCursor::KeepAnchor);
-    if (text.isEmpty()) {
+    cursor.setPosition(from.position() + first);
+    cursor.setPosition(from.position() + last, QTextCursor::KeepAnchor);
+    if (last_wanted == first) {
       cursor.removeSelectedText();
     } else {
-      cursor.insertText(text);
+      cursor.insertText(wanted.mid(first, last_wanted - first));
     }
     writing_results_ = false;
   }
