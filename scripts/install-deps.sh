@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Orlinde needs to build, test and run, and only those that are
 # missing, so a machine that already has them is left alone. Works as root or through sudo.
+# With --windows, also what the Windows build needs (scripts/build-windows.sh).
 set -euo pipefail
 
 packages=(
@@ -14,7 +15,23 @@ packages=(
   bc time
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
   groff-base
+  libmpfr-dev
 )
+
+# The cross-compiler (its POSIX-threads variant), GoogleTest's sources to build with it, Wine
+# (64-bit only, without the recommended extras, which it does not need for these programs), the
+# installer and zip makers, and a display and fonts for the window under Wine.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix googletest
+  wine wine64 libwine
+  nsis zip
+  xvfb xauth fonts-noto-cjk
+)
+case "${1:-}" in
+  "") ;;
+  --windows) packages+=("${windows_packages[@]}") ;;
+  *) echo "usage: $0 [--windows]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,12 +2,18 @@
 // line itself.
 #pragma once
 
+#ifndef _WIN32
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,6 +34,11 @@ inline std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+#ifdef _WIN32
+}  // namespace orlinde::testing
+#include "cli_runner_windows.h"
+namespace orlinde::testing {
+#else
 inline CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "") {
   char dir_template[] = "/tmp/orlinde-cli-XXXXXX";
   const std::string dir = mkdtemp(dir_template);
@@ -59,6 +70,63 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::string&
   std::remove(out_path.c_str());
   std::remove(err_path.c_str());
   rmdir(dir.c_str());
+  return result;
+}
+#endif
+
+struct ShellResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+  bool timed_out = false;
+  double seconds = 0;
+};
+
+// Runs `script` with /bin/sh, for tests that need pipes, odd descriptors or limits around the
+// tool: $CLI is orlinde-cli and $WORK a folder for the script's files, removed afterwards. The
+// script's standard input is `input`; a script still running after `timeout_seconds` is killed
+// with everything it started, and counts as timed out.
+inline ShellResult RunShell(const std::string& script, const std::string& input = "",
+                            double timeout_seconds = 20) {
+  char dir_template[] = "/tmp/orlinde-shell-XXXXXX";
+  const std::string dir = mkdtemp(dir_template);
+  const std::string work = dir + "/work";
+  mkdir(work.c_str(), 0700);
+  const std::string in_path = dir + "/in", out_path = dir + "/out", err_path = dir + "/err";
+  std::ofstream(in_path, std::ios::binary) << input;
+
+  ShellResult result;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    const int in = open(in_path.c_str(), O_RDONLY);
+    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(err, 2);
+    setenv("CLI", ORLINDE_CLI_PATH, 1);
+    setenv("WORK", work.c_str(), 1);
+    execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  for (;;) {
+    const pid_t done = waitpid(pid, &status, WNOHANG);
+    result.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (done == pid) break;
+    if (result.seconds > timeout_seconds && !result.timed_out) {
+      result.timed_out = true;
+      kill(-pid, SIGKILL);
+    }
+    usleep(2000);
+  }
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = ReadFile(out_path);
+  result.err = ReadFile(err_path);
+  std::filesystem::remove_all(dir);
   return result;
 }
 

@@ -41,6 +41,7 @@ TEST(Codec, EncodingNeverProducesZeroAndReplacesWhatTheCodePageLacks) {
       {u"\xDC00", "?"},
       {u"\u0301", "?"},         // a combining accent the code page lacks
       {u"\u4E00", "\xD2\xBB"},  // 一
+      {u"\uE000", "?"},  // private use: Windows would write a user-defined pair, glibc cannot
   };
   for (const Case& c : cases) {
     const Text got = Utf16ToText(c.utf16);
@@ -64,7 +65,8 @@ TEST(Codec, DecodingMalformedBytesNeverFails) {
       {"\xFF", u"\uFFFD"},
       {"\xA1\x40"
        "x",
-       u"\uFFFDx"},  // a pair the code page leaves empty
+       u"\uFFFDx"},  // a pair the code page leaves empty (Windows: a private-use character)
+      {"\xAA\xA1", u"\uFFFD"},  // the user-defined area, on every platform alike
   };
   for (const Case& c : cases) EXPECT_EQ(TextToUtf16(c.cp936), c.expected);
 }

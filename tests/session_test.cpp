@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+#ifdef _WIN32
+#include <float.h>
+#endif
+
 #include "calc/chunked_sequence.h"
 #include "text/codec.h"
 
@@ -255,16 +259,26 @@ TEST(ChunkedSequence, ReplacesAnywhereLikeAVector) {
 // nearest with every exception masked.
 TEST(Evaluator, SetsTheFloatingPointStateResultsDependOn) {
   std::fesetround(FE_UPWARD);
+#ifdef _WIN32
+  _controlfp(_MCW_EM & ~(_EM_ZERODIVIDE | _EM_OVERFLOW), _MCW_EM);  // a clear bit traps
+#else
   feenableexcept(FE_DIVBYZERO | FE_OVERFLOW);
+#endif
   Evaluator evaluator;
   EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+#ifdef _WIN32
+  EXPECT_EQ(_controlfp(0, 0) & _MCW_EM, static_cast<unsigned>(_MCW_EM));
+#else
   EXPECT_EQ(fegetexcept(), 0);
+#endif
   volatile double zero = 0.0;
   volatile double big = 1e308;
   EXPECT_TRUE(std::isinf(1.0 / zero));
   EXPECT_TRUE(std::isinf(big * 10.0));
-  volatile double third = 1.0 / 3.0;
-  EXPECT_EQ(third, 0.333333333333333314829616256247);
+  // Divided at run time: rounding upward would give the next double above a third.
+  volatile double one = 1.0;
+  volatile double three = 3.0;
+  EXPECT_EQ(one / three, 0.333333333333333314829616256247);
   EXPECT_EQ(evaluator.EvaluateToNumber("1/3"), 1.0 / 3.0);
 }
 

@@ -2,7 +2,9 @@
 
 #include <cfenv>
 
-#if defined(__GLIBC__)
+#if defined(_WIN32)
+#include <float.h>
+#elif defined(__GLIBC__)
 #include <fenv.h>
 #endif
 
@@ -11,7 +13,10 @@ namespace orlinde {
 void SetFloatingPointDefaults() {
   std::fesetround(FE_TONEAREST);
   std::feclearexcept(FE_ALL_EXCEPT);
-#if defined(__GLIBC__)
+#if defined(_WIN32)
+  // The C runtime's control word covers the SSE unit as well as the x87 one; a set bit masks.
+  _controlfp(_MCW_EM, _MCW_EM);
+#elif defined(__GLIBC__)
   // Traps are off unless someone turned them on; make sure nobody did.
   fedisableexcept(FE_ALL_EXCEPT);
 #endif

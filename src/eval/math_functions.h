@@ -1,5 +1,6 @@
 // The functions of the engine's Math object that a prepared expression may call, with the
-// one-argument computation the engine performs for each. The scientific translation maps the
+// one-argument computation the engine performs for each (the engine's own math functions, the
+// same on every platform). The scientific translation maps the
 // user's function names onto these calls, the shown expression maps them back, and the native
 // evaluator computes them: all three read this one table.
 #pragma once
@@ -8,6 +9,8 @@
 #include <cmath>
 #include <limits>
 #include <string_view>
+
+#include "eval/portable_math.h"
 
 namespace orlinde {
 
@@ -26,16 +29,16 @@ struct MathFunction {
 inline constexpr std::array<MathFunction, 11> kMathFunctions{{
     // With one argument, Math.pow raises it to the power undefined, which is not a number.
     {"Math.pow", [](double) { return std::numeric_limits<double>::quiet_NaN(); }},
-    {"Math.sqrt", [](double x) { return std::sqrt(x); }},
+    {"Math.sqrt", orlinde_sqrt},
     {"Math.abs", [](double x) { return std::fabs(x); }},
-    {"Math.log", [](double x) { return std::log(x); }},
-    {"Math.exp", [](double x) { return std::exp(x); }},
-    {"Math.asin", [](double x) { return std::asin(x); }},
-    {"Math.atan", [](double x) { return std::atan(x); }},
-    {"Math.acos", [](double x) { return std::acos(x); }},
-    {"Math.tan", [](double x) { return std::tan(x); }},
-    {"Math.sin", [](double x) { return std::sin(x); }},
-    {"Math.cos", [](double x) { return std::cos(x); }},
+    {"Math.log", orlinde_log},
+    {"Math.exp", orlinde_exp},
+    {"Math.asin", orlinde_asin},
+    {"Math.atan", orlinde_atan},
+    {"Math.acos", orlinde_acos},
+    {"Math.tan", orlinde_tan},
+    {"Math.sin", orlinde_sin},
+    {"Math.cos", orlinde_cos},
 }};
 
 // The entry whose name() is `name`, or nullptr.

@@ -8,6 +8,7 @@
 
 #include "eval/engine_syntax.h"
 #include "eval/math_functions.h"
+#include "eval/portable_math.h"
 #include "text/text.h"
 
 namespace orlinde {
@@ -27,12 +28,12 @@ constexpr int kMaxSignificantDigits = 15;
 constexpr int kMaxLeadingExponent = 14;
 constexpr int kMinLeadingExponent = -300;
 
-// The engine's power: the library's pow, except that a not-a-number exponent and ±1 to an
+// The engine's power: the portable pow, except that a not-a-number exponent and ±1 to an
 // infinite power give not-a-number.
 double EnginePow(double x, double y) {
   if (std::isnan(y)) return kNaN;
   if (std::fabs(x) == 1.0 && std::isinf(y)) return kNaN;
-  return std::pow(x, y);
+  return orlinde_pow(x, y);
 }
 
 enum class Token {
@@ -248,7 +249,7 @@ class Parser {
       } else if (op == Token::kDivide) {
         value = value / right;
       } else {
-        value = std::fmod(value, right);
+        value = orlinde_fmod(value, right);
       }
     }
     return value;

@@ -9,6 +9,8 @@
 #include <limits>
 #include <string>
 
+#include "eval/portable_math.h"
+
 namespace orlinde {
 
 namespace {
@@ -209,7 +211,7 @@ double RoundToDecimals(double x, std::int32_t decimals) {
   double p = 1;
   double y = magnitude;
   if (decimals != 0) {
-    p = std::pow(10.0, std::fabs(static_cast<double>(decimals)));
+    p = orlinde_pow(10.0, std::fabs(static_cast<double>(decimals)));
     if (std::isinf(p)) {
       // No double has that many decimals; rounding to that many tens leaves nothing.
       if (decimals > 0 || std::isinf(x)) return x;

@@ -1,11 +1,11 @@
 #include "text/codec.h"
 
-#include <iconv.h>
-
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+
+#include "text/cp936_system.h"
 
 namespace orlinde {
 
@@ -13,50 +13,38 @@ namespace {
 
 constexpr char16_t kReplacement = 0xFFFD;
 
-// Both directions as flat tables, filled once from glibc's "CP936" converter, which is exact for
-// this code page (0x80 is the euro sign). A table lookup per character keeps the box edges cheap
-// even for a paste of a whole document.
+// Both directions as flat tables, filled once from the platform's converter (glibc's "CP936",
+// Windows' code page 936), which is exact for this code page (0x80 is the euro sign). A table
+// lookup per character keeps the box edges cheap even for a paste of a whole document.
 struct Cp936Tables {
   std::array<char16_t, 256> single{};               // one-byte characters; 0 = not a character
   std::array<char16_t, 126 * 256> pair{};           // [lead - 0x81][trail]; 0 = unmapped
   std::array<std::uint16_t, 65536> from_unicode{};  // code point -> bytes; 0 = not encodable
 };
 
-char16_t DecodeWithIconv(iconv_t cd, const unsigned char* bytes, std::size_t count) {
-  char in[2] = {static_cast<char>(bytes[0]), count > 1 ? static_cast<char>(bytes[1]) : '\0'};
-  char out[8];
-  char* in_ptr = in;
-  char* out_ptr = out;
-  std::size_t in_left = count;
-  std::size_t out_left = sizeof out;
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  if (iconv(cd, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1) ||
-      in_left != 0 || out_ptr - out != 2) {
-    return 0;
-  }
-  return static_cast<char16_t>(static_cast<unsigned char>(out[0]) |
-                               (static_cast<unsigned char>(out[1]) << 8));
-}
+// Windows maps the code page's user-defined areas (and its unassigned pairs) to the Private Use
+// Area; glibc leaves them unmapped. Characters there mean nothing outside the system that
+// defined them, so they count as no character on either platform, and both read the same text.
+char16_t OutsidePrivateUse(char16_t u) { return u >= 0xE000 && u <= 0xF8FF ? 0 : u; }
 
 std::unique_ptr<Cp936Tables> BuildTables() {
   auto tables = std::make_unique<Cp936Tables>();
-  iconv_t cd = iconv_open("UTF-16LE", "CP936");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  SystemCp936Decoder decoder;
+  if (!decoder.Available()) {
     for (int b = 1; b < 0x80; ++b) tables->single[b] = static_cast<char16_t>(b);
   } else {
     for (int b = 1; b < 256; ++b) {
       if (IsLeadByte(static_cast<unsigned char>(b))) continue;
       const unsigned char byte = static_cast<unsigned char>(b);
-      tables->single[b] = DecodeWithIconv(cd, &byte, 1);
+      tables->single[b] = OutsidePrivateUse(decoder.Decode(&byte, 1));
     }
     for (int lead = 0x81; lead <= 0xFE; ++lead) {
       for (int trail = 0x40; trail <= 0xFE; ++trail) {
         const unsigned char bytes[2] = {static_cast<unsigned char>(lead),
                                         static_cast<unsigned char>(trail)};
-        tables->pair[(lead - 0x81) * 256 + trail] = DecodeWithIconv(cd, bytes, 2);
+        tables->pair[(lead - 0x81) * 256 + trail] = OutsidePrivateUse(decoder.Decode(bytes, 2));
       }
     }
-    iconv_close(cd);
   }
   // The reverse table keeps the first code for a code point, walking single bytes first, so that
   // every character encodes to its one canonical form.

@@ -42,7 +42,8 @@ pattern='^[^<]*[^< ] <[^@ ]+@[^> ]+>$'
 
 # Depends as computed by dpkg-shlibdeps: the libraries the binaries link, each versioned.
 depends=$(field Depends)
-needed=(libc6 'libstdc\+\+6' 'libduktape[0-9]+')
+# The engine is compiled in; its math functions come from libquadmath.
+needed=(libc6 'libstdc\+\+6' libquadmath0)
 if [ "$gui" = ON ]; then needed+=(libqt6core6 libqt6gui6 libqt6widgets6); fi
 for package in "${needed[@]}"; do
   pattern="(^|, )$package \\(>= [^)]+\\)(,|$)"

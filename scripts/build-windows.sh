@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# From a fresh Debian 12 machine: installs what is missing, cross-builds Orlinde for 64-bit
+# Windows with mingw-w64 into build-windows/ (the same CMake lists, with
+# cmake/toolchain-mingw-w64-x86_64.cmake), and checks the result under Wine:
+#   - every program links its runtime statically: it imports system DLLs only;
+#   - the core tests, each test program run once with all its cases;
+#   - the codec and the math functions give byte for byte what the Linux build's give;
+#   - random basic and scientific lines give the same result text through both command lines.
+# Wine runs in build-windows/wine-prefix, never in the home directory, and its server is ended
+# when the script ends. The Linux build in build/ is made (or brought up to date) for the
+# comparisons.
+#
+# Usage: scripts/build-windows.sh [--build-only]
+#   --build-only   cross-build (and check the imports), but run nothing under Wine
+# ORLINDE_WINDOWS_LINES sets the number of random lines (default 100000).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+out=$root/build-windows
+linux=$root/build
+lines=${ORLINDE_WINDOWS_LINES:-100000}
+run_tests=1
+case "${1:-}" in
+  "") ;;
+  --build-only) run_tests=0 ;;
+  *) echo "usage: $0 [--build-only]" >&2; exit 2 ;;
+esac
+
+step_start=0
+step() {
+  step_start=$(date +%s)
+  echo "== windows: $*" >&2
+}
+step_done() {
+  echo "   ($(($(date +%s) - step_start)) s)" >&2
+}
+
+step "installing what is missing"
+./scripts/install-deps.sh --windows
+step_done
+
+step "cross-building into build-windows/"
+cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$out" --parallel 2
+step_done
+
+step "checking that the programs import system DLLs only"
+# The DLLs every Windows installation has; anything else (libstdc++-6.dll, libgcc_s_seh-1.dll,
+# libwinpthread-1.dll, libquadmath-0.dll) would have to ship beside the program.
+system_dlls='^(kernel32|msvcrt|user32|gdi32|shell32|advapi32|ole32|oleaut32|comctl32|comdlg32|uxtheme|imm32|ws2_32|bcrypt|api-ms-win-.*)\.dll$'
+status=0
+for exe in "$out"/*.exe "$out"/tests/*.exe; do
+  while read -r dll; do
+    if ! [[ ${dll,,} =~ $system_dlls ]]; then
+      echo "build-windows: $(basename "$exe") imports $dll, which is not a system DLL" >&2
+      status=1
+    fi
+  done < <(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p')
+done
+[ $status -eq 0 ] || exit 1
+step_done
+
+# --- Packaging -------------------------------------------------------------------------------
+# The Windows window, its installer (orlinde-VERSION-setup.exe, NSIS) and the zip
+# (orlinde-VERSION-windows-x64.zip) are made here, from the programs built above, once
+# src/gui/win32 exists (CMake option ORLINDE_BUILD_WIN32_GUI turns on by itself then).
+# ---------------------------------------------------------------------------------------------
+
+[ $run_tests -eq 1 ] || exit 0
+
+export WINEPREFIX=$out/wine-prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wine_run=$out/wine-run
+# The server and the services that the prefix starts must not be children of a test: they would
+# keep the test's output open, and ctest would wait for them. So they start here, once, and the
+# server stays until the script ends it.
+cleanup() { wineserver -k >/dev/null 2>&1 || true; }
+trap cleanup EXIT
+
+step "starting Wine (the first start creates the prefix)"
+mkdir -p "$WINEPREFIX"
+wineserver -p >/dev/null 2>&1 </dev/null
+"$wine_run" wineboot --init >/dev/null 2>&1 </dev/null
+step_done
+
+step "running the core tests under Wine"
+(cd "$out" && ctest --output-on-failure --parallel 2)
+step_done
+
+step "building what the comparisons need in build/ (Linux)"
+if [ ! -f "$linux/CMakeCache.txt" ]; then
+  cmake -S . -B "$linux" >/dev/null
+fi
+cmake --build "$linux" --parallel 2 --target orlinde-cli orlinde-platform-dump orlinde-random-lines
+step_done
+
+work=$(mktemp -d)
+trap 'cleanup; rm -rf "$work"' EXIT
+
+# Runs the same command on both builds and compares the outputs byte for byte.
+compare() {
+  local name=$1 linux_out=$work/$1.linux windows_out=$work/$1.windows
+  shift
+  "$linux/$1" "${@:2}" <"$work/stdin" >"$linux_out"
+  "$wine_run" "$out/$1.exe" "${@:2}" <"$work/stdin" >"$windows_out"
+  if ! cmp -s "$linux_out" "$windows_out"; then
+    echo "build-windows: $name differs between Linux (<) and Windows (>):" >&2
+    diff "$linux_out" "$windows_out" | head -n 20 >&2
+    return 1
+  fi
+  echo "   $name: $(wc -l <"$linux_out") lines, identical" >&2
+}
+
+step "comparing the Linux and the Windows build"
+: >"$work/stdin"
+compare cp936 orlinde-platform-dump cp936
+compare math orlinde-platform-dump math 100000
+"$linux/orlinde-random-lines" "$lines" >"$work/stdin"
+compare basic orlinde-cli
+compare scientific orlinde-cli --scientific
+compare scientific-decimals orlinde-cli --scientific --decimals 3
+step_done

@@ -1,0 +1,48 @@
+// The command line of orlinde-cli, read into what to do. Arguments starting with "--" are
+// options until a "--"; of the arguments with a single dash only -h, -V, -f and a bare "-" are
+// options, so that a line such as «-5+1» can be given as it is. Every other argument is a line.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/line_encoding.h"
+
+namespace orlinde::cli {
+
+// Where lines come from, in the order of the command line.
+struct Source {
+  enum class Kind { kLine, kFile, kStandardInput };
+  Kind kind;
+  // The line itself, or the file's name.
+  std::string text;
+
+  bool operator==(const Source&) const = default;
+};
+
+struct Options {
+  bool scientific = false;
+  // The decimals box's text, as given.
+  std::string decimals;
+  InputEncoding encoding = InputEncoding::kAuto;
+  // Standard input alone when the command line names no line and no file.
+  std::vector<Source> sources;
+};
+
+struct ParsedArguments {
+  enum class Action { kRun, kHelp, kVersion, kUsageError };
+  Action action = Action::kRun;
+  Options options;
+  // For a usage error: what is wrong.
+  std::string error;
+};
+
+// The arguments after the program's name.
+ParsedArguments ParseArguments(std::span<const std::string> arguments);
+
+// The usage text of --help; its first line is the synopsis.
+extern const char kUsageText[];
+
+}  // namespace orlinde::cli

@@ -1,0 +1,165 @@
+#include "cli/cli.h"
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "calc/session.h"
+#include "cli/arguments.h"
+#include "cli/line_encoding.h"
+#include "cli/line_splitter.h"
+#include "eval/evaluator.h"
+#include "text/codec.h"
+
+namespace orlinde::cli {
+
+namespace {
+
+constexpr char kProgram[] = "orlinde-cli";
+constexpr char kStandardInput[] = "standard input";
+constexpr char kStandardOutput[] = "standard output";
+
+std::string SizeText(std::size_t bytes) {
+  constexpr std::size_t kMiB = std::size_t{1} << 20;
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+class Filter {
+ public:
+  Filter(const Options& options, System& system, const Limits& limits)
+      : options_(options),
+        system_(system),
+        limits_(limits),
+        format_(LineToText(options.decimals, options.encoding)),
+        buffer_(limits.read_bytes) {}
+
+  int Run() {
+    for (const Source& source : options_.sources) {
+      if (!Calculate(source)) break;
+    }
+    if (!output_done_ && Flush()) {
+      const WriteResult closed = system_.CloseOutput();
+      if (closed.outcome == WriteResult::Outcome::kFailed) Report(kStandardOutput, closed.error);
+    }
+    return failed_ ? 1 : 0;
+  }
+
+ private:
+  const Options& options_;
+  System& system_;
+  const Limits& limits_;
+  Evaluator evaluator_;
+  ValueFormat format_;
+  std::vector<char> buffer_;
+  std::string out_;
+  Text result_line_;
+  bool output_done_ = false;  // the output failed or its reader went away: nothing more to do
+  bool failed_ = false;
+
+  bool Calculate(const Source& source) {
+    if (source.kind == Source::Kind::kLine) return CalculateArgument(source.text);
+    const bool standard = source.kind == Source::Kind::kStandardInput;
+    const std::string name = standard ? std::string(kStandardInput) : source.text;
+    OpenResult opened = standard ? system_.OpenStandardInput() : system_.OpenFile(source.text);
+    if (opened.input == nullptr) return FailInput(name, opened.error);
+    return CalculateInput(*opened.input, name);
+  }
+
+  // An argument is a piece of the input box of its own: its lines, and at least one.
+  bool CalculateArgument(std::string_view text) {
+    LineSplitter splitter(std::numeric_limits<std::size_t>::max());
+    splitter.Push(text);
+    bool any = false;
+    while (const auto line = splitter.Next()) {
+      any = true;
+      if (!Emit(*line)) return false;
+    }
+    if (const auto last = splitter.Finish()) return Emit(*last);
+    return any || Emit("");
+  }
+
+  bool CalculateInput(Input& input, const std::string& name) {
+    LineSplitter splitter(limits_.max_line_bytes);
+    for (;;) {
+      if (!out_.empty() && input.WouldWait() && !Flush()) return false;
+      const ReadResult got = input.Read(buffer_);
+      if (!got.error.empty()) return FailInput(name, got.error);
+      splitter.Push(std::string_view(buffer_.data(), got.count));
+      while (const auto line = splitter.Next()) {
+        if (!Emit(*line)) return false;
+      }
+      if (splitter.TooLong()) {
+        return FailInput(name, "line " + std::to_string(splitter.LineNumber()) +
+                                   " is longer than " + SizeText(limits_.max_line_bytes));
+      }
+      if (got.end) break;
+    }
+    if (const auto last = splitter.Finish()) return Emit(*last);
+    return true;
+  }
+
+  bool Emit(std::string_view raw_line) {
+    if (output_done_) return false;
+    const Text line = LineToText(raw_line, options_.encoding);
+    result_line_.clear();
+    AppendResultLine(CalculateLine(line, options_.scientific, format_, evaluator_), result_line_);
+    // The results box ends its lines in "\r\n"; a Unix filter writes LF.
+    result_line_.resize(result_line_.size() - 2);
+    out_ += TextToUtf8(result_line_);
+    out_ += '\n';
+    return out_.size() < limits_.output_bytes || Flush();
+  }
+
+  // Writes what has gathered; false when nothing more can be written.
+  bool Flush() {
+    if (output_done_) return false;
+    if (out_.empty()) return true;
+    const WriteResult written = system_.WriteOutput(out_);
+    out_.clear();
+    if (written.outcome == WriteResult::Outcome::kWritten) return true;
+    output_done_ = true;
+    if (written.outcome == WriteResult::Outcome::kFailed) Report(kStandardOutput, written.error);
+    return false;
+  }
+
+  // The results so far are written before the failure is told.
+  bool FailInput(const std::string& name, const std::string& reason) {
+    Flush();
+    Report(name, reason);
+    return false;
+  }
+
+  void Report(std::string_view what, std::string_view reason) {
+    failed_ = true;
+    system_.WriteError(std::string(kProgram) + ": " + std::string(what) + ": " +
+                       std::string(reason) + "\n");
+  }
+};
+
+// Help and version go to standard output, whose failure counts as any other.
+int WriteAndClose(System& system, std::string_view text) {
+  WriteResult result = system.WriteOutput(text);
+  if (result.outcome == WriteResult::Outcome::kWritten) result = system.CloseOutput();
+  if (result.outcome != WriteResult::Outcome::kFailed) return 0;
+  system.WriteError(std::string(kProgram) + ": " + kStandardOutput + ": " + result.error + "\n");
+  return 1;
+}
+
+}  // namespace
+
+int RunCli(System& system, const Limits& limits) {
+  const ParsedArguments parsed = ParseArguments(system.Arguments());
+  switch (parsed.action) {
+    case ParsedArguments::Action::kHelp: return WriteAndClose(system, kUsageText);
+    case ParsedArguments::Action::kVersion:
+      return WriteAndClose(system, std::string(kProgram) + " " + ORLINDE_VERSION + "\n");
+    case ParsedArguments::Action::kUsageError:
+      system.WriteError(std::string(kProgram) + ": " + parsed.error + "\n\n" + kUsageText);
+      return 2;
+    case ParsedArguments::Action::kRun: break;
+  }
+  return Filter(parsed.options, system, limits).Run();
+}
+
+}  // namespace orlinde::cli

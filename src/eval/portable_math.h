@@ -1,0 +1,34 @@
+// The mathematical functions an expression can reach, one implementation for every platform.
+// Each is computed in quadruple precision (libquadmath, which ships with GCC for Linux and for
+// Windows alike) and rounded once to double, so a result never depends on the platform's C
+// library: on Windows that library reduces large arguments of sin and cos wrongly and differs
+// from glibc in the last digits of most other functions.
+//
+// The semantics are those of the C functions of the same names (pow(1, NaN) is 1); the engine
+// and the native evaluator add the ECMAScript rules on top. C linkage, because the engine takes
+// them as its math functions.
+#pragma once
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+double orlinde_pow(double x, double y);
+double orlinde_fmod(double x, double y);
+double orlinde_sqrt(double x);
+double orlinde_cbrt(double x);
+double orlinde_exp(double x);
+double orlinde_log(double x);
+double orlinde_log2(double x);
+double orlinde_log10(double x);
+double orlinde_sin(double x);
+double orlinde_cos(double x);
+double orlinde_tan(double x);
+double orlinde_asin(double x);
+double orlinde_acos(double x);
+double orlinde_atan(double x);
+double orlinde_atan2(double y, double x);
+
+#ifdef __cplusplus
+}
+#endif

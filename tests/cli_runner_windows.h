@@ -1,0 +1,111 @@
+// RunCli for Windows (included by cli_runner.h): the arguments are quoted into one command
+// line by the rules the C runtime reads them back with, and standard input, output and error
+// are files in a temporary folder, as in the POSIX version.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace orlinde::testing {
+
+inline std::wstring Utf8ToWide(const std::string& utf8) {
+  if (utf8.empty()) return {};
+  const int size =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
+}
+
+// One argument as CommandLineToArgvW and the C runtime split it again: quoted when it is empty
+// or holds white space or a quote; backslashes are doubled only where a quote follows them.
+inline std::wstring QuoteArgument(const std::wstring& arg) {
+  if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : arg) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    if (c == L'"') backslashes = backslashes * 2 + 1;
+    quoted.append(backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  quoted += L'"';
+  return quoted;
+}
+
+inline HANDLE OpenInheritable(const std::wstring& path, DWORD access, DWORD disposition) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                     disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+inline CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+  std::wstring program = Utf8ToWide(ORLINDE_CLI_PATH);
+  for (wchar_t& c : program) {
+    if (c == L'/') c = L'\\';
+  }
+  wchar_t temp[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, temp);
+  const std::wstring base = std::wstring(temp) + L"orlinde-cli-" +
+                            std::to_wstring(GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(GetTickCount64());
+  const std::wstring in_path = base + L".in", out_path = base + L".out", err_path = base + L".err";
+  {
+    const HANDLE in = OpenInheritable(in_path, GENERIC_WRITE, CREATE_ALWAYS);
+    DWORD written = 0;
+    WriteFile(in, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+    CloseHandle(in);
+  }
+
+  std::wstring command_line = QuoteArgument(program);
+  for (const std::string& arg : args) command_line += L" " + QuoteArgument(Utf8ToWide(arg));
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = OpenInheritable(in_path, GENERIC_READ, OPEN_EXISTING);
+  startup.hStdOutput = OpenInheritable(out_path, GENERIC_WRITE, CREATE_ALWAYS);
+  startup.hStdError = OpenInheritable(err_path, GENERIC_WRITE, CREATE_ALWAYS);
+  PROCESS_INFORMATION process{};
+  CliResult result;
+  if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     nullptr, &startup, &process)) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    result.status = static_cast<int>(code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+  CloseHandle(startup.hStdInput);
+  CloseHandle(startup.hStdOutput);
+  CloseHandle(startup.hStdError);
+
+  auto read = [](const std::wstring& path) {
+    std::string data;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return data;
+    char buffer[1 << 16];
+    DWORD got = 0;
+    while (::ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got > 0)
+      data.append(buffer, got);
+    CloseHandle(file);
+    return data;
+  };
+  result.out = read(out_path);
+  result.err = read(err_path);
+  DeleteFileW(in_path.c_str());
+  DeleteFileW(out_path.c_str());
+  DeleteFileW(err_path.c_str());
+  return result;
+}
+
+}  // namespace orlinde::testing
