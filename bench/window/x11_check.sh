@@ -7,14 +7,14 @@
 # stime of /proc/PID/stat) is read from idle to idle, with the caret's blinking while idle
 # taken off, and its resident memory after the paste.
 #
-# Usage: bench/window/x11_check.sh [BUILD_DIR] — LINES (1000000), KEYS (40), DELAY (150) and
+# Usage: bench/window/x11_check.sh [BUILD_DIR] — LINES (1000000), KEYS (300), DELAY (100) and
 # SHOTS (a folder for screenshots) from the environment.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
 lines=${LINES:-1000000}
-keys=${KEYS:-40}
-delay=${DELAY:-150}
+keys=${KEYS:-300}
+delay=${DELAY:-100}
 shots=${SHOTS:-}
 work=$(mktemp -d)
 pids=()

@@ -358,7 +358,7 @@ class RandomEdits {
 
 TEST(RandomEditsTest, TheResultsAlwaysMatchAFullRecalculation) {
   const unsigned long seed = EnvironmentNumber("ORLINDE_TEST_SEED", 20240611);
-  const int steps = static_cast<int>(EnvironmentNumber("ORLINDE_TEST_STEPS", 1500));
+  const int steps = static_cast<int>(EnvironmentNumber("ORLINDE_TEST_STEPS", 5000));
   SCOPED_TRACE("ORLINDE_TEST_SEED=" + std::to_string(seed));
   RandomEdits edits(seed);
   ASSERT_TRUE(edits.active());
