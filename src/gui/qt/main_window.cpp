@@ -21,6 +21,7 @@
 #include "gui/qt/box_text.h"
 #include "gui/qt/controls.h"
 #include "gui/qt/desktop.h"
+#include "gui/qt/results_updater.h"
 #include "gui/qt/start_up.h"
 
 namespace orlinde {
@@ -67,6 +68,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   // Colours from the theme, the on-top box where the desktop allows it, one size always.
   AdaptToDesktop(*this);
   session_ = std::make_unique<CalculationSession>(script_->evaluator());
+  updater_ = std::make_unique<ResultsUpdater>(*input_, *results_, *session_);
   BindEvents();
   CentreOnScreen();
   input_->setFocus(Qt::OtherFocusReason);
@@ -189,7 +191,7 @@ void MainWindow::BindEvents() {
 
   auto* scientific = static_cast<QCheckBox*>(ControlWidget(Control::选择框2));
   auto* on_top = static_cast<QCheckBox*>(ControlWidget(Control::选择框1));
-  connect(scientific, &QCheckBox::clicked, this, [this] { CalculateAll(); });
+  connect(scientific, &QCheckBox::clicked, this, [this] { Recalculate(); });
   connect(on_top, &QCheckBox::clicked, this, [this] { ToggleAlwaysOnTop(*this); });
   connect(static_cast<QPushButton*>(ControlWidget(Control::按钮1)), &QPushButton::clicked, this,
           [this] { CalculateAll(); });
@@ -222,15 +224,26 @@ void MainWindow::CentreOnScreen() {
 void MainWindow::CalculateAll() {
   ++calculate_all_runs_;
   orlinde::CalculateAll(*this, *session_);
+  updater_->TakeFullCalculation();
   if (on_calculated_all) on_calculated_all();
 }
+
+void MainWindow::Recalculate() {
+  ++calculate_all_runs_;
+  updater_->Recalculate({IsChecked(Control::选择框2), GetBoxText(Control::编辑框3)});
+  if (on_calculated_all) on_calculated_all();
+}
+
+bool MainWindow::results_in_step() const { return updater_->results_in_step(); }
+
+int MainWindow::unplaced_input_changes() const { return updater_->unplaced_changes(); }
 
 void MainWindow::OnWidgetTextChanged(Control box) {
   if (!silenced_[Index(box)]) RaiseTextChanged(box);
 }
 
 void MainWindow::RaiseTextChanged(Control box) {
-  if (box == Control::编辑框1 || box == Control::编辑框3) CalculateAll();
+  if (box == Control::编辑框1 || box == Control::编辑框3) Recalculate();
 }
 
 void MainWindow::NormaliseDecimalsBox() {
@@ -258,7 +271,9 @@ void MainWindow::SetBoxText(Control box, const Text& text) {
   QWidget* widget = ControlWidget(box);
   {
     const Silence silence(silenced_, Index(box));
-    if (auto* multi_line = qobject_cast<QPlainTextEdit*>(widget)) {
+    if (box == Control::编辑框1) {
+      ReplaceInputText(text);
+    } else if (auto* multi_line = qobject_cast<QPlainTextEdit*>(widget)) {
       multi_line->setPlainText(TextToBoxString(text));
     } else if (auto* single_line = qobject_cast<QLineEdit*>(widget)) {
       single_line->setText(TextToBoxString(text));
@@ -267,6 +282,23 @@ void MainWindow::SetBoxText(Control box, const Text& text) {
     }
   }
   RaiseTextChanged(box);
+}
+
+// The input's text is replaced as one edit that undo takes back, so that nothing typed is lost
+// to the clear button or the about link. Only the stretch that differs is edited (the about text
+// put in front leaves the former text in place), and the caret goes to the start, as it does
+// when a box's whole text is set.
+void MainWindow::ReplaceInputText(const Text& text) {
+  const QString wanted = TextToBoxString(text);
+  const QString current = input_->toPlainText();
+  const auto [from, to, to_wanted] = ChangedStretch(current, wanted);
+  if (from != to || from != to_wanted) {
+    QTextCursor cursor(input_->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.insertText(wanted.mid(from, to_wanted - from));
+  }
+  input_->moveCursor(QTextCursor::Start);
 }
 
 void MainWindow::ReplaceBoxText(Control box, Text text) {
