@@ -8,10 +8,11 @@ packages=(
   build-essential cmake pkg-config git
   duktape-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-noto-cjk
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
+  fonts-noto-cjk qt6-translations-l10n
   clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool xclip
+  weston xwayland qt6-wayland openbox x11-utils qt6-gtk-platformtheme gnome-themes-extra
   bc time
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
   groff-base

@@ -100,22 +100,29 @@ HyperlinkLabel::HyperlinkLabel(const QString& text, QWidget* parent) : QLabel(te
   setTextFormat(Qt::PlainText);
   setCursor(Qt::PointingHandCursor);
   setFrameStyle(QFrame::NoFrame);
-  SetColour(kColour);
 }
 
-void HyperlinkLabel::SetColour(QRgb colour) {
+void HyperlinkLabel::SetColours(const QColor& colour, const QColor& hover_colour) {
+  colour_ = colour;
+  hover_colour_ = hover_colour;
+  ShowColour();
+}
+
+void HyperlinkLabel::ShowColour() {
   QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, QColor(colour));
+  colours.setColor(QPalette::WindowText, hovered_ ? hover_colour_ : colour_);
   setPalette(colours);
 }
 
 void HyperlinkLabel::enterEvent(QEnterEvent* event) {
-  SetColour(kHoverColour);
+  hovered_ = true;
+  ShowColour();
   QLabel::enterEvent(event);
 }
 
 void HyperlinkLabel::leaveEvent(QEvent* event) {
-  SetColour(kColour);
+  hovered_ = false;
+  ShowColour();
   QLabel::leaveEvent(event);
 }
 
