@@ -46,7 +46,8 @@ pattern='^[^<]*[^< ] <[^@ ]+@[^> ]+>$'
 depends=$(field Depends)
 # The engine is compiled in; its math functions come from libquadmath.
 needed=(libc6 'libstdc\+\+6' libquadmath0)
-if [ "$gui" = ON ]; then needed+=(libqt6core6 libqt6gui6 libqt6widgets6); fi
+# The window draws its pictures from SVG, with Qt's SVG library.
+if [ "$gui" = ON ]; then needed+=(libqt6core6 libqt6gui6 libqt6widgets6 libqt6svg6); fi
 for package in "${needed[@]}"; do
   pattern="(^|, )$package \\(>= [^)]+\\)(,|$)"
   [[ $depends =~ $pattern ]] ||
