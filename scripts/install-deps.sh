@@ -17,6 +17,7 @@ packages=(
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
   groff-base
   libmpfr-dev
+  lintian devscripts binutils
 )
 
 # The cross-compiler (its POSIX-threads variant), GoogleTest's sources to build with it, Wine
