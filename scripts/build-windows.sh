@@ -84,7 +84,8 @@ step_done
 
 export WINEPREFIX=$out/wine-prefix
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Neither Mono nor Gecko, and no winemenubuilder, which writes into the home directory.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine_run=$out/wine-run
 # The server and the services that the prefix starts must not be children of a test: they would
 # keep the test's output open, and ctest would wait for them. So they start here, once, and the

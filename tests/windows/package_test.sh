@@ -7,7 +7,8 @@
 #     orlinde-cli.exe against the Linux build's on random lines, and the command that the
 #     command prompt's shortcut runs;
 #   - the uninstallers, silently, with both installations side by side: each removes its own and
-#     leaves nothing behind.
+#     leaves nothing behind;
+#   - nothing of it reaches the home directory.
 #
 # Usage: tests/windows/package_test.sh BUILD-WINDOWS LINUX-BUILD
 # WINEPREFIX (and a running wineserver) come from the caller.
@@ -193,6 +194,11 @@ check_installation AllUsers HKLM "$all_dir" "$menu_all"
 echo "== installing for the current user beside it" >&2
 "$wine_run" "$setup" /S /CurrentUser || fail "the installer for the current user failed: $?"
 check_installation CurrentUser HKCU "$user_dir" "$menu_user"
+
+# The shortcuts stay inside the prefix: Wine's menu builder, which would copy them into the home
+# directory, is off (build-windows/wine-run).
+home_menu="${XDG_DATA_HOME:-$HOME/.local/share}/applications/wine/Programs/Orlinde"
+[ ! -e "$home_menu" ] || fail "Wine copied the Start menu shortcuts into $home_menu"
 
 echo "== uninstalling the current user's, with no mode given" >&2
 "$wine_run" "$(unix_path "$user_dir")/uninstall.exe" /S
