@@ -2,8 +2,8 @@
 # Checks the Windows packages under Wine; scripts/build-windows.sh runs it after the core tests.
 #   - the version resource of each program and of the installer, as Windows reads it;
 #   - the zip: its entries, and its orlinde-cli.exe at work;
-#   - the installer, silently, for all users and for the current user: the files, the Start
-#     menu shortcuts, the entry of the installed apps in the registry, the installed
+#   - the installer, silently, for all users, for the current user and into a folder given with
+#     /D=: the files, the Start menu shortcuts, the entry of the installed apps in the registry, the installed
 #     orlinde-cli.exe against the Linux build's on random lines, and the command that the
 #     command prompt's shortcut runs;
 #   - the uninstallers, silently, with both installations side by side: each removes its own and
@@ -13,8 +13,8 @@
 # Usage: tests/windows/package_test.sh BUILD-WINDOWS LINUX-BUILD
 # WINEPREFIX (and a running wineserver) come from the caller.
 set -euo pipefail
-out=$1
-linux=$2
+out=$(cd "$1" && pwd)
+linux=$(cd "$2" && pwd)
 wine_run=$out/wine-run
 root=$(cd "$(dirname "$0")/../.." && pwd)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
@@ -123,7 +123,8 @@ all_dir="$program_files\\Orlinde"
 user_dir="$local_programs\\Orlinde"
 
 # The prefix lives as long as the build folder: what an interrupted run left behind goes first.
-for leftover in "$all_dir" "$user_dir" "$menu_all" "$menu_user"; do
+own_parent='C:\Orlinde test'  # a folder of one's own, for /D=
+for leftover in "$all_dir" "$user_dir" "$own_parent" "$menu_all" "$menu_user"; do
   rm -rf "$(unix_path "$leftover")"
 done
 for hive in HKLM HKCU; do
@@ -207,13 +208,29 @@ expect_eq "the installation for all users, after the current user's went" \
   "$(expected_files installed)" "$(files_in "$(unix_path "$all_dir")")"
 expect_eq "its registry entry" "$all_dir" "$(reg_entry HKLM | value InstallLocation)"
 
+# Runs the entry's QuietUninstallString, as Windows would, and waits for it.
+quiet_uninstall() {
+  local hive=$1 dir=$2 menu=$3 quiet uninstaller switches
+  quiet=$(reg_entry "$hive" | value QuietUninstallString)
+  uninstaller=$(sed -n 's/^"\([^"]*\)".*/\1/p' <<<"$quiet")
+  read -r -a switches <<<"$(sed 's/^"[^"]*" *//' <<<"$quiet")"
+  "$wine_run" "$(unix_path "$uninstaller")" "${switches[@]}"
+  wait_for_uninstall "$(unix_path "$dir")" "$(unix_path "$menu")" "$hive"
+}
+
 echo "== uninstalling for all users, as the registry says" >&2
-quiet=$(reg_entry HKLM | value QuietUninstallString)
-uninstaller=$(sed -n 's/^"\([^"]*\)".*/\1/p' <<<"$quiet")
-read -r -a switches <<<"$(sed 's/^"[^"]*" *//' <<<"$quiet")"
-"$wine_run" "$(unix_path "$uninstaller")" "${switches[@]}"
-wait_for_uninstall "$(unix_path "$all_dir")" "$(unix_path "$menu_all")" HKLM
+quiet_uninstall HKLM "$all_dir" "$menu_all"
 [ ! -e "$(unix_path "$local_programs")/Orlinde" ] || fail "the current user's folder came back"
+
+echo "== installing into a folder of one's own (/D=), and uninstalling" >&2
+own_dir="$own_parent\\Calculator"
+# /D= takes the rest of the command line as it is, spaces and all, so the line is typed into a
+# batch file rather than quoted by Wine.
+printf '@"Z:%s" /S /D=%s\r\n' "${setup//\//\\}" "$own_dir" >"$work/own.bat"
+"$wine_run" cmd /c "Z:${work//\//\\}\\own.bat" || fail "the installer into $own_dir failed: $?"
+check_installation AllUsers HKLM "$own_dir" "$menu_all"
+quiet_uninstall HKLM "$own_dir" "$menu_all"
+rm -rf "$(unix_path "$own_parent")"
 
 if [ "$failures" -ne 0 ]; then
   echo "package_test: $failures check(s) failed" >&2
