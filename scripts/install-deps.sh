@@ -22,11 +22,12 @@ packages=(
 
 # The cross-compiler (its POSIX-threads variant), GoogleTest's sources to build with it, Wine
 # (64-bit only, without the recommended extras, which it does not need for these programs), the
-# installer and zip makers, and a display and fonts for the window under Wine.
+# installer and zip makers (and unzip, to check the zip), and a display and fonts for the window
+# under Wine.
 windows_packages=(
   g++-mingw-w64-x86-64-posix googletest
   wine wine64 libwine
-  nsis zip
+  nsis zip unzip
   xvfb xauth fonts-noto-cjk
 )
 case "${1:-}" in
