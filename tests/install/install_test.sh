@@ -71,8 +71,11 @@ if gzip -t "$man_gz" 2>/dev/null; then
   expect_eq "SYNOPSIS against the usage line" "$(head -n 1 <<<"$help" | sed 's/^Usage: //')" \
     "$(section SYNOPSIS | squeeze)"
   # Every option of the usage text has an entry in OPTIONS, and OPTIONS lists no other.
-  help_options=$(grep -oE '^  --[a-z]*' <<<"$help" | sed 's/^ *//' | LC_ALL=C sort)
-  page_options=$(section OPTIONS | grep -oE '^       --[a-z]*' | sed 's/^ *//' | LC_ALL=C sort)
+  # An option with a short form stands as «-f, --file» in both; the long form names it.
+  help_options=$(grep -oE '^  (-[A-Za-z], )?--[a-z]*' <<<"$help" | grep -oE -- '--[a-z]*$' |
+    LC_ALL=C sort)
+  page_options=$(section OPTIONS | grep -oE '^       (-[A-Za-z]( [A-Z]+)?, )?--[a-z]*' |
+    grep -oE -- '--[a-z]*$' | LC_ALL=C sort)
   expect_eq "options in OPTIONS against the usage text" "$help_options" "$page_options"
   [ -n "$help_options" ] || fail "no options found in the usage text"
 
