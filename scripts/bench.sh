@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Every benchmark in one run, with the baselines measured in the same run: the Google benchmarks
-# of the units, the keystroke benchmark through the real window, the command line against
-# `bc -l` on the same 100,000-line file, its peak memory, the streaming figures (peak memory on
-# a million lines and on about 1 GB, time to the first result), and single lines of a million
-# characters. Pass --quick for fewer repetitions.
+# of the units, the window's edits through the real widgets against a bare window with the same
+# two boxes, the command line against `bc -l` on the same 100,000-line file, its peak memory,
+# the streaming figures (peak memory on a million lines and on about 1 GB, time to the first
+# result), and single lines of a million characters; with --x11, also the real window on an X
+# server driven by xdotool against the bare window. Pass --quick for fewer repetitions.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-quick=${1:-}
+quick=
+x11=
+for arg in "$@"; do
+  case $arg in
+    --quick) quick=--quick ;;
+    --x11) x11=yes ;;
+    *) echo "usage: $0 [--quick] [--x11]" >&2; exit 2 ;;
+  esac
+done
 ./scripts/install-deps.sh
 ./scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
 work=$(mktemp -d)
@@ -35,8 +44,9 @@ else
   build/orlinde-bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 fi
 
-echo "== window (QTest, offscreen)"
-QT_QPA_PLATFORM=offscreen build/orlinde-keystroke-bench $quick 2>/dev/null
+echo "== window: edits through the real widgets against a bare window (offscreen, CPU time)"
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg)"
+QT_QPA_PLATFORM=offscreen build/orlinde-window-bench $quick 2>/dev/null
 
 echo "== batch: orlinde-cli against bc -l on 100,000 distinct lines (median of 5; target ratio <= 0.33)"
 build/orlinde-batch-lines 100000 > "$work/lines.txt"
@@ -72,3 +82,8 @@ awk 'BEGIN { s = ""; while (length(s) < 1000000) s = s "1.2.3(4+.5)--"; print su
 awk 'BEGIN { s = ""; while (length(s) < 1000000) s = s "sqrt(4)+12.5%*(3.5)^2-"; print substr(s, 1, 1000000) }' > "$work/scientific.txt"
 echo "long_line_chars=1000000 mode=basic cli_ms=$(median_ms 3 sh -c "build/orlinde-cli < '$work/basic.txt'")"
 echo "long_line_chars=1000000 mode=scientific cli_ms=$(median_ms 3 sh -c "build/orlinde-cli --scientific < '$work/scientific.txt'")"
+
+if [ -n "$x11" ]; then
+  echo "== window on an X server (Xvfb), driven by xdotool, against the bare window"
+  bench/window/x11_check.sh build
+fi

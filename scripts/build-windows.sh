@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # From a fresh Debian 12 machine: installs what is missing, cross-builds Orlinde for 64-bit
 # Windows with mingw-w64 into build-windows/ (the same CMake lists, with
-# cmake/toolchain-mingw-w64-x86_64.cmake), and checks the result under Wine:
+# cmake/toolchain-mingw-w64-x86_64.cmake), packages it, and checks the result under Wine:
 #   - every program links its runtime statically: it imports system DLLs only;
 #   - the core tests, each test program run once with all its cases;
 #   - the window's tests, on a virtual display (Xvfb) of their own;
 #   - the codec and the math functions give byte for byte what the Linux build's give;
-#   - random basic and scientific lines give the same result text through both command lines.
+#   - random basic and scientific lines give the same result text through both command lines;
+#   - the installer and the zip (tests/windows/package_test.sh): version resources, a silent
+#     install for all users and for the current user, the installed orlinde-cli.exe against the
+#     Linux build's, and silent uninstalls that leave nothing behind.
+# It leaves in build-windows/ orlinde-cli.exe, orlinde.exe (once the window is built),
+# orlinde-VERSION-setup.exe and orlinde-VERSION-windows-x64.zip.
 # Wine runs in build-windows/wine-prefix, never in the home directory, and its server is ended
 # when the script ends. The Linux build in build/ is made (or brought up to date) for the
 # comparisons.
 #
 # Usage: scripts/build-windows.sh [--build-only]
-#   --build-only   cross-build (and check the imports), but run nothing under Wine
+#   --build-only   cross-build and package (and check the imports), but run nothing under Wine
 # ORLINDE_WINDOWS_LINES sets the number of random lines (default 100000).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,7 +54,7 @@ step_done
 step "checking that the programs import system DLLs only"
 # The DLLs every Windows installation has; anything else (libstdc++-6.dll, libgcc_s_seh-1.dll,
 # libwinpthread-1.dll, libquadmath-0.dll) would have to ship beside the program.
-system_dlls='^(kernel32|msvcrt|user32|gdi32|shell32|advapi32|ole32|oleaut32|comctl32|comdlg32|uxtheme|imm32|ws2_32|bcrypt|api-ms-win-.*)\.dll$'
+system_dlls='^(kernel32|msvcrt|user32|gdi32|shell32|advapi32|ole32|oleaut32|comctl32|comdlg32|uxtheme|imm32|ws2_32|bcrypt|version|api-ms-win-.*)\.dll$'
 status=0
 for exe in "$out"/*.exe "$out"/tests/*.exe; do
   while read -r dll; do
@@ -63,16 +68,25 @@ done
 step_done
 
 # --- Packaging -------------------------------------------------------------------------------
-# The Windows window, its installer (orlinde-VERSION-setup.exe, NSIS) and the zip
-# (orlinde-VERSION-windows-x64.zip) are made here, from the programs built above, once
-# src/gui/win32 exists (CMake option ORLINDE_BUILD_WIN32_GUI turns on by itself then).
+# The installer (orlinde-VERSION-setup.exe, NSIS) and the portable zip
+# (orlinde-VERSION-windows-x64.zip), from the programs built above: orlinde-cli.exe, and the
+# window orlinde.exe whenever the build makes it (ORLINDE_BUILD_WIN32_GUI, on by itself once
+# src/gui/win32 exists). They are checked under Wine at the end (tests/windows/package_test.sh).
+step "packaging the installer and the zip"
+cmake --build "$out" --target windows-packages
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
+for file in "orlinde-$version-setup.exe" "orlinde-$version-windows-x64.zip"; do
+  echo "   $file: $(stat -c %s "$out/$file") bytes" >&2
+done
+step_done
 # ---------------------------------------------------------------------------------------------
 
 [ $run_tests -eq 1 ] || exit 0
 
 export WINEPREFIX=$out/wine-prefix
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# Neither Mono nor Gecko, and no winemenubuilder, which writes into the home directory.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine_run=$out/wine-run
 # The server and the services that the prefix starts must not be children of a test: they would
 # keep the test's output open, and ctest would wait for them. So they start here, once, and the
@@ -138,4 +152,9 @@ compare math orlinde-platform-dump math 100000
 compare basic orlinde-cli
 compare scientific orlinde-cli --scientific
 compare scientific-decimals orlinde-cli --scientific --decimals 3
+step_done
+
+# --- Packaging: checks ------------------------------------------------------------------------
+step "installing, checking and uninstalling the packages under Wine"
+tests/windows/package_test.sh "$out" "$linux"
 step_done

@@ -5,5 +5,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${1:-build}
 shift || true
-cmake -S . -B "$dir" -DORLINDE_BUILD_BENCH=ON "$@" >/dev/null
+cmake -S . -B "$dir" -DORLINDE_BUILD_BENCH=ON -DORLINDE_WERROR=ON "$@" >/dev/null
 cmake --build "$dir" --parallel "$(nproc)"

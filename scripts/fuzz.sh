@@ -14,8 +14,8 @@ seed=${FUZZ_SEED:-1}
 cc=${FUZZ_CC:-clang-14}
 cxx=${FUZZ_CXX:-clang++-14}
 
-CC=$cc CXX=$cxx cmake -S . -B build-fuzz -DORLINDE_BUILD_FUZZ=ON -DORLINDE_BUILD_GUI=OFF \
-  -DORLINDE_BUILD_TESTS=OFF >/dev/null
+CC=$cc CXX=$cxx cmake -S . -B build-fuzz -DORLINDE_BUILD_FUZZ=ON -DORLINDE_WERROR=ON \
+  -DORLINDE_BUILD_GUI=OFF -DORLINDE_BUILD_TESTS=OFF >/dev/null
 cmake --build build-fuzz --parallel "$(nproc)" --target calculate_all_fuzzer prepare_fuzzer \
   numbers_fuzzer
 

@@ -8,23 +8,26 @@ packages=(
   build-essential cmake pkg-config git
   duktape-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev
-  fonts-noto-cjk
+  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
+  fonts-noto-cjk qt6-translations-l10n
   clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool xclip
+  weston xwayland qt6-wayland openbox x11-utils qt6-gtk-platformtheme gnome-themes-extra
   bc time
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
   groff-base
   libmpfr-dev
+  lintian devscripts binutils
 )
 
 # The cross-compiler (its POSIX-threads variant), GoogleTest's sources to build with it, Wine
 # (64-bit only, without the recommended extras, which it does not need for these programs), the
-# installer and zip makers, and a display and fonts for the window under Wine.
+# installer and zip makers (and unzip, to check the zip), and a display and fonts for the window
+# under Wine.
 windows_packages=(
   g++-mingw-w64-x86-64-posix googletest
   wine wine64 libwine
-  nsis zip
+  nsis zip unzip
   xvfb xauth fonts-noto-cjk
 )
 # The window's icons are rendered from SVG (librsvg2-bin, above) and packed into .ico files with

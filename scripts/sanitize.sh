@@ -3,7 +3,7 @@
 # every test there, the widget tests headless. Any finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-asan -DORLINDE_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DORLINDE_SANITIZE=ON -DORLINDE_WERROR=ON >/dev/null
 cmake --build build-asan --parallel "$(nproc)"
 # Leaks count as findings, the widget tests' included: Qt and fontconfig on the offscreen
 # platform leave none that needs a suppression. Any report stops its test with an error.

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,34 @@ inline std::string ReadFile(const std::string& path) {
   s << in.rdbuf();
   return s.str();
 }
+
+// A new, empty folder under the system's temporary folder, removed again with everything in it
+// when the value goes.
+class TemporaryFolder {
+ public:
+  explicit TemporaryFolder(const std::string& prefix) {
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    do {
+      path_ = base / (prefix + std::to_string(random()));
+    } while (!std::filesystem::create_directory(path_));
+  }
+  ~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+  // A name inside the folder, as the tool is given it: in UTF-8, whatever the system.
+  std::string operator/(const std::string& name) const {
+    return path_.string() + static_cast<char>(std::filesystem::path::preferred_separator) + name;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
 
 #ifdef _WIN32
 }  // namespace orlinde::testing
@@ -72,7 +101,6 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::string&
   rmdir(dir.c_str());
   return result;
 }
-#endif
 
 struct ShellResult {
   int status = -1;
@@ -82,10 +110,10 @@ struct ShellResult {
   double seconds = 0;
 };
 
-// Runs `script` with /bin/sh, for tests that need pipes, odd descriptors or limits around the
-// tool: $CLI is orlinde-cli and $WORK a folder for the script's files, removed afterwards. The
-// script's standard input is `input`; a script still running after `timeout_seconds` is killed
-// with everything it started, and counts as timed out.
+// Runs `script` with /bin/sh (POSIX only), for tests that need pipes, odd descriptors or limits
+// around the tool: $CLI is orlinde-cli and $WORK a folder for the script's files, removed
+// afterwards. The script's standard input is `input`; a script still running after
+// `timeout_seconds` is killed with everything it started, and counts as timed out.
 inline ShellResult RunShell(const std::string& script, const std::string& input = "",
                             double timeout_seconds = 20) {
   char dir_template[] = "/tmp/orlinde-shell-XXXXXX";
@@ -129,5 +157,6 @@ inline ShellResult RunShell(const std::string& script, const std::string& input 
   std::filesystem::remove_all(dir);
   return result;
 }
+#endif
 
 }  // namespace orlinde::testing

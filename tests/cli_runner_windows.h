@@ -1,6 +1,7 @@
 // RunCli for Windows (included by cli_runner.h): the arguments are quoted into one command
 // line by the rules the C runtime reads them back with, and standard input, output and error
-// are files in a temporary folder, as in the POSIX version.
+// are files in a temporary folder, as in the POSIX version. StartCli and WaitForExit are for
+// the Windows tests that give the program pipes or a console.
 #pragma once
 
 #include <windows.h>
@@ -46,11 +47,67 @@ inline HANDLE OpenInheritable(const std::wstring& path, DWORD access, DWORD disp
                      disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-inline CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "") {
+inline std::string WideToUtf8(const std::wstring& wide) {
+  if (wide.empty()) return {};
+  const int size = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()),
+                                       nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+struct StandardHandles {
+  HANDLE in = nullptr, out = nullptr, err = nullptr;
+};
+
+// Starts orlinde-cli.exe with `args`. With `handles`, those (inheritable, or null for none) are
+// its standard input, output and error, and every other inheritable handle of this process is
+// inherited too; without, it gets whatever `flags` give it (a console of its own, say). The
+// process, or null when it could not start.
+inline HANDLE StartCli(const std::vector<std::string>& args, const StandardHandles* handles,
+                       DWORD flags = 0) {
   std::wstring program = Utf8ToWide(ORLINDE_CLI_PATH);
   for (wchar_t& c : program) {
     if (c == L'/') c = L'\\';
   }
+  std::wstring command_line = QuoteArgument(program);
+  for (const std::string& arg : args) command_line += L" " + QuoteArgument(Utf8ToWide(arg));
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  if (handles != nullptr) {
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = handles->in;
+    startup.hStdOutput = handles->out;
+    startup.hStdError = handles->err;
+  }
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, handles != nullptr,
+                      flags, nullptr, nullptr, &startup, &process)) {
+    return nullptr;
+  }
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+// Waits for a process to end and gives its exit status; -1 when it had to be killed after
+// `seconds`.
+inline int WaitForExit(HANDLE process, double seconds = 20) {
+  int status = -1;
+  if (WaitForSingleObject(process, static_cast<DWORD>(seconds * 1000)) == WAIT_OBJECT_0) {
+    DWORD code = 0;
+    GetExitCodeProcess(process, &code);
+    status = static_cast<int>(code);
+  } else {
+    TerminateProcess(process, 99);
+    WaitForSingleObject(process, INFINITE);
+  }
+  CloseHandle(process);
+  return status;
+}
+
+inline CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "") {
   wchar_t temp[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, temp);
   const std::wstring base = std::wstring(temp) + L"orlinde-cli-" +
@@ -64,29 +121,15 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::string&
     CloseHandle(in);
   }
 
-  std::wstring command_line = QuoteArgument(program);
-  for (const std::string& arg : args) command_line += L" " + QuoteArgument(Utf8ToWide(arg));
-
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = OpenInheritable(in_path, GENERIC_READ, OPEN_EXISTING);
-  startup.hStdOutput = OpenInheritable(out_path, GENERIC_WRITE, CREATE_ALWAYS);
-  startup.hStdError = OpenInheritable(err_path, GENERIC_WRITE, CREATE_ALWAYS);
-  PROCESS_INFORMATION process{};
+  StandardHandles handles;
+  handles.in = OpenInheritable(in_path, GENERIC_READ, OPEN_EXISTING);
+  handles.out = OpenInheritable(out_path, GENERIC_WRITE, CREATE_ALWAYS);
+  handles.err = OpenInheritable(err_path, GENERIC_WRITE, CREATE_ALWAYS);
   CliResult result;
-  if (CreateProcessW(program.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                     nullptr, &startup, &process)) {
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    result.status = static_cast<int>(code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-  }
-  CloseHandle(startup.hStdInput);
-  CloseHandle(startup.hStdOutput);
-  CloseHandle(startup.hStdError);
+  if (const HANDLE process = StartCli(args, &handles)) result.status = WaitForExit(process, 600);
+  CloseHandle(handles.in);
+  CloseHandle(handles.out);
+  CloseHandle(handles.err);
 
   auto read = [](const std::wstring& path) {
     std::string data;

@@ -1,8 +1,6 @@
 // orlinde-cli as a user runs it: arguments, standard input, options and exit status.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "cli_runner.h"
 
 namespace orlinde::testing {
@@ -57,9 +55,8 @@ TEST(Cli, ReadsStandardInputWithEitherLineBreak) {
 }
 
 TEST(Cli, ReadsFilesAndStandardInputInTheOrderGiven) {
-  char dir_template[] = "/tmp/orlinde-cli-files-XXXXXX";
-  const std::string dir = mkdtemp(dir_template);
-  const std::string a = dir + "/a.txt", b = dir + "/b.txt";
+  const TemporaryFolder dir("orlinde-cli-files-");
+  const std::string a = dir / "a.txt", b = dir / "b.txt";
   std::ofstream(a, std::ios::binary) << "1+1\r\n2+2";
   std::ofstream(b, std::ios::binary) << "\xd2\xbb 3*3\n";
   struct Case {
@@ -78,7 +75,6 @@ TEST(Cli, ReadsFilesAndStandardInputInTheOrderGiven) {
     EXPECT_EQ(run.out, c.out) << c.args[0] << " " << c.args[1];
     EXPECT_EQ(run.err, "");
   }
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Cli, ReadsLinesInTheEncodingAsked) {

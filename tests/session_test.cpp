@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfenv>
 #include <cmath>
 #include <random>
@@ -77,6 +78,67 @@ TEST(CalculationSession, FollowsEachKindOfChange) {
   EXPECT_EQ(session.ResultsText(), "");
 }
 
+// Each edit reports the stretch of result lines that differs from before, leaving out the lines
+// at either end that are the same, and evaluates only the lines that differ.
+TEST(CalculationSession, ReportsOnlyTheResultLinesThatChanged) {
+  struct Case {
+    const char* what;
+    std::vector<Text> lines;
+    std::size_t first, count;
+    std::vector<Text> with;
+    ResultsChange change;
+  } cases[] = {
+      {"one line typed into", {"1", "2", "3"}, 1, 1, {"22"}, {1, 1, 1}},
+      {"the same line again", {"1", "2", "3"}, 1, 1, {"2"}, {0, 0, 0}},
+      {"a letter, same result", {"1", "2", "3"}, 1, 1, {"2x"}, {0, 0, 0}},
+      {"more reported than changed", {"1", "2", "3", "4"}, 0, 4, {"1", "5", "3", "4"}, {1, 1, 1}},
+      {"a line broken in two", {"1", "23", "4"}, 1, 1, {"2", "3"}, {1, 1, 2}},
+      {"two lines joined", {"1", "2", "3", "4"}, 1, 2, {"23"}, {1, 2, 1}},
+      {"an empty line inserted", {"1", "2"}, 1, 1, {"", "2"}, {1, 0, 1}},
+      {"lines removed from a run of equal ones", {"1", "1", "1", "1"}, 0, 4, {"1", "1"}, {2, 2, 0}},
+      {"lines added at the end", {"1"}, 0, 1, {"1", "2", "3"}, {1, 0, 2}},
+      {"everything removed", {"1", "2"}, 0, 2, {}, {0, 2, 0}},
+      {"into an empty session", {}, 0, 0, {"1", "2"}, {0, 0, 2}},
+      {"past the end", {"1"}, 5, 3, {"2"}, {1, 0, 1}},
+  };
+  Evaluator evaluator;
+  for (const Case& c : cases) {
+    CalculationSession session(evaluator);
+    session.SetLines(c.lines);
+    const ResultsChange change = session.ReplaceLines(c.first, c.count, c.with);
+    EXPECT_EQ(change.removed, c.change.removed) << c.what;
+    EXPECT_EQ(change.added, c.change.added) << c.what;
+    // Where nothing changed, the place does not matter.
+    if (change.removed + change.added > 0) {
+      EXPECT_EQ(change.first, c.change.first) << c.what;
+    }
+  }
+}
+
+TEST(CalculationSession, SettingsReportWhetherResultsMayHaveChanged) {
+  struct Case {
+    Settings settings;
+    bool changes;
+  } cases[] = {
+      {{false, ""}, false},   {{false, "2"}, true}, {{false, "02"}, false},
+      {{false, "+2"}, false}, {{true, "2"}, true},  {{true, ""}, true},
+      {{true, "0"}, true},    {{true, "-"}, false},  // «-» reads as 0 decimals, as «0» does
+  };
+  Evaluator evaluator;
+  CalculationSession session(evaluator);
+  session.SetLines({"1/3"});
+  for (const Case& c : cases) {
+    const Text before = session.ResultsText();
+    EXPECT_EQ(session.SetSettings(c.settings), c.changes) << c.settings.decimals;
+    EXPECT_EQ(session.settings(), c.settings);
+    if (!c.changes) {
+      EXPECT_EQ(session.ResultsText(), before) << c.settings.decimals;
+    }
+  }
+  CalculationSession empty(evaluator);
+  EXPECT_FALSE(empty.SetSettings({true, "3"}));
+}
+
 // Random edits of every kind on thousands of lines (so that they cross the session's chunks),
 // each checked against a full calculation of the same lines.
 TEST(CalculationSession, EditsGiveWhatAFullCalculationGives) {
@@ -101,30 +163,51 @@ TEST(CalculationSession, EditsGiveWhatAFullCalculationGives) {
   Evaluator evaluator;
   CalculationSession session(evaluator);
   std::vector<Text> model = random_lines(2500);
+  // A replacement often keeps some of the lines it replaces, at either end, as a window that
+  // reports more than changed does.
+  const auto edited_lines = [&](std::size_t first, std::size_t count, std::size_t n) {
+    std::vector<Text> lines = random_lines(n);
+    const std::size_t kept = std::min(count, n);
+    for (std::size_t k = 0; k < kept; ++k) {
+      if (pick(3) != 0) lines[k] = model[first + k];
+      if (pick(3) != 0) lines[n - 1 - k] = model[first + count - 1 - k];
+    }
+    return lines;
+  };
   session.SetLines(model);
+  // The result lines as a window holds them, changed only by what the session reports.
+  std::vector<Text> shown = TextSplit(session.ResultsText(), "\r\n");
   Settings settings;
   for (int step = 0; step < 250; ++step) {
     const std::size_t first = pick(model.size() + 1);
     const std::size_t count = pick(4) == 0 ? pick(2000) : pick(3);
     const std::size_t removed = std::min(count, model.size() - first);
+    ResultsChange change;
     switch (pick(5)) {
       case 0:
         settings = {pick(2) == 1, pick(2) == 1 ? Text() : std::to_string(pick(5))};
-        session.SetSettings(settings);
+        if (session.SetSettings(settings)) change = {0, shown.size(), session.LineCount()};
         break;
       case 1:
-        session.RemoveLines(first, count);
+        change = session.RemoveLines(first, count);
         model.erase(model.begin() + first, model.begin() + first + removed);
         break;
       default: {
-        std::vector<Text> lines = random_lines(pick(4) == 0 ? pick(2000) : pick(3));
+        std::vector<Text> lines = edited_lines(first, removed, pick(4) == 0 ? pick(2000) : pick(4));
         model.erase(model.begin() + first, model.begin() + first + removed);
         model.insert(model.begin() + first, lines.begin(), lines.end());
-        session.ReplaceLines(first, count, std::move(lines));
+        change = session.ReplaceLines(first, count, std::move(lines));
       }
     }
     ASSERT_EQ(session.LineCount(), model.size()) << "step " << step;
-    ASSERT_TRUE(session.ResultsText() == Fresh(model, settings, evaluator)) << "step " << step;
+    const Text fresh = Fresh(model, settings, evaluator);
+    ASSERT_TRUE(session.ResultsText() == fresh) << "step " << step;
+    ASSERT_LE(change.first + change.removed, shown.size()) << "step " << step;
+    shown.erase(shown.begin() + change.first, shown.begin() + change.first + change.removed);
+    const TextList added = TextSplit(session.ResultLines(change.first, change.added), "\r\n");
+    ASSERT_EQ(added.size(), change.added) << "step " << step;
+    shown.insert(shown.begin() + change.first, added.begin(), added.end());
+    ASSERT_TRUE(shown == TextSplit(fresh, "\r\n")) << "step " << step;
   }
 }
 
@@ -149,6 +232,22 @@ TEST(ChunkedSequence, ReplacesAnywhereLikeAVector) {
     std::vector<int> seen;
     sequence.ForEach(0, sequence.size(), [&](int item) { seen.push_back(item); });
     ASSERT_EQ(seen, model) << "step " << step;
+    // Counting from either end of a range stops at the first item refused.
+    const std::size_t from = pick(model.size() + 1);
+    const std::size_t length = pick(3000);
+    const int below = static_cast<int>(pick(static_cast<std::size_t>(next) + 1));
+    const auto accept = [below](int item) { return item >= below; };
+    const auto range_begin = model.begin() + static_cast<std::ptrdiff_t>(from);
+    const auto range_end =
+        model.begin() + static_cast<std::ptrdiff_t>(std::min(model.size(), from + length));
+    ASSERT_EQ(
+        sequence.CountWhile(from, length, accept),
+        static_cast<std::size_t>(std::find_if_not(range_begin, range_end, accept) - range_begin));
+    ASSERT_EQ(
+        sequence.CountWhileBackward(from, length, accept),
+        static_cast<std::size_t>(std::find_if_not(std::make_reverse_iterator(range_end),
+                                                  std::make_reverse_iterator(range_begin), accept) -
+                                 std::make_reverse_iterator(range_end)));
     if (!model.empty()) {
       const std::size_t i = pick(model.size());
       ASSERT_EQ(sequence[i], model[i]);

@@ -59,6 +59,45 @@ class ChunkedSequence {
     std::as_const(*this).ForEach(first, count, [&](const T& item) { visit(const_cast<T&>(item)); });
   }
 
+  // Calls `accept` with items [first, first + count) in order until it returns false; returns
+  // the number of items it accepted.
+  template <typename Accept>
+  std::size_t CountWhile(std::size_t first, std::size_t count, Accept accept) const {
+    if (first >= size_ || count == 0) return 0;
+    count = std::min(count, size_ - first);
+    auto [chunk, offset] = Locate(first);
+    std::size_t accepted = 0;
+    while (accepted < count) {
+      const std::vector<T>& items = chunks_[chunk];
+      for (; offset < items.size() && accepted < count; ++offset, ++accepted) {
+        if (!accept(items[offset])) return accepted;
+      }
+      ++chunk;
+      offset = 0;
+    }
+    return accepted;
+  }
+
+  // The same from the last item of the range backwards.
+  template <typename Accept>
+  std::size_t CountWhileBackward(std::size_t first, std::size_t count, Accept accept) const {
+    if (first >= size_ || count == 0) return 0;
+    count = std::min(count, size_ - first);
+    auto [chunk, last] = Locate(first + count - 1);
+    std::size_t end = last + 1;  // items [0, end) of the chunk are still to visit
+    std::size_t accepted = 0;
+    while (accepted < count) {
+      const std::vector<T>& items = chunks_[chunk];
+      for (; end > 0 && accepted < count; --end, ++accepted) {
+        if (!accept(items[end - 1])) return accepted;
+      }
+      if (chunk == 0) break;
+      --chunk;
+      end = chunks_[chunk].size();
+    }
+    return accepted;
+  }
+
  private:
   static constexpr std::size_t kChunk = 1024;
 

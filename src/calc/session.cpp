@@ -1,5 +1,7 @@
 #include "calc/session.h"
 
+#include <algorithm>
+
 #include "eval/numbers.h"
 #include "repair/repair.h"
 #include "scientific/shown.h"
@@ -46,13 +48,19 @@ void AppendResultLine(const LineResult& result, Text& out) {
   out += "\r\n";
 }
 
+bool SameResultLine(const LineResult& a, const LineResult& b) {
+  return a.shown == b.shown && a.value_text == b.value_text;
+}
+
 CalculationSession::CalculationSession(Evaluator& evaluator) : evaluator_(evaluator) {}
 
-void CalculationSession::SetSettings(const Settings& settings) {
-  if (settings == settings_) return;
+bool CalculationSession::SetSettings(const Settings& settings) {
   const bool new_mode = settings.scientific != settings_.scientific;
+  ValueFormat format(settings.decimals);
+  const bool new_format = !(format == format_);
   settings_ = settings;
-  format_ = ValueFormat(settings_.decimals);
+  format_ = format;
+  if (!new_mode && !new_format) return false;
   entries_.ForEach(0, entries_.size(), [this, new_mode](Entry& entry) {
     if (new_mode) {
       entry.result = CalculateLine(entry.line, settings_.scientific, format_, evaluator_);
@@ -60,17 +68,49 @@ void CalculationSession::SetSettings(const Settings& settings) {
       entry.result.value_text = format_(entry.result.value);
     }
   });
+  return !entries_.empty();
 }
 
-void CalculationSession::ReplaceLines(std::size_t first, std::size_t count,
-                                      std::vector<Text> lines) {
+ResultsChange CalculationSession::ReplaceLines(std::size_t first, std::size_t count,
+                                               std::vector<Text> lines) {
+  first = std::min(first, entries_.size());
+  count = std::min(count, entries_.size() - first);
+  // Lines at either end that are the same as the ones they replace keep their results; a window
+  // may report more of its text as changed than was.
+  const std::size_t pairs = std::min(count, lines.size());
+  const std::size_t head = entries_.CountWhile(
+      first, pairs,
+      [&, k = std::size_t{0}](const Entry& entry) mutable { return entry.line == lines[k++]; });
+  // Compared from the ends of both, and never into the lines the head already took.
+  const std::size_t tail = entries_.CountWhileBackward(
+      first + head, count - head,
+      [&, k = lines.size(), left = pairs - head](const Entry& entry) mutable {
+        return left-- > 0 && entry.line == lines[--k];
+      });
+
   std::vector<Entry> entries;
-  entries.reserve(lines.size());
-  for (Text& line : lines) {
-    LineResult result = CalculateLine(line, settings_.scientific, format_, evaluator_);
-    entries.push_back({std::move(line), std::move(result)});
+  entries.reserve(lines.size() - head - tail);
+  for (std::size_t k = head; k < lines.size() - tail; ++k) {
+    LineResult result = CalculateLine(lines[k], settings_.scientific, format_, evaluator_);
+    entries.push_back({std::move(lines[k]), std::move(result)});
   }
-  entries_.Replace(first, count, std::move(entries));
+  const std::size_t removed = count - head - tail;
+  const std::size_t added = entries.size();
+
+  // Changed lines whose result lines come out the same need no rewriting either.
+  const std::size_t changed_pairs = std::min(removed, added);
+  const std::size_t same_head = entries_.CountWhile(
+      first + head, changed_pairs, [&, k = std::size_t{0}](const Entry& entry) mutable {
+        return SameResultLine(entry.result, entries[k++].result);
+      });
+  const std::size_t same_tail = entries_.CountWhileBackward(
+      first + head + same_head, removed - same_head,
+      [&, k = added, left = changed_pairs - same_head](const Entry& entry) mutable {
+        return left-- > 0 && SameResultLine(entry.result, entries[--k].result);
+      });
+
+  entries_.Replace(first + head, removed, std::move(entries));
+  return {first + head + same_head, removed - same_head - same_tail, added - same_head - same_tail};
 }
 
 Text CalculationSession::ResultLines(std::size_t first, std::size_t count) const {

@@ -34,6 +34,8 @@ class ValueFormat {
  public:
   explicit ValueFormat(std::string_view decimals_text);
   Text operator()(double value) const;
+  // Whether two formats write every value alike.
+  bool operator==(const ValueFormat&) const = default;
 
  private:
   std::optional<std::int32_t> decimals_;
@@ -66,24 +68,45 @@ LineResult CalculateLine(std::string_view line, const Settings& settings, Evalua
 // The result line «shown=value» and its line break, "\r\n", added to `out`.
 void AppendResultLine(const LineResult& result, Text& out);
 
+// Whether two results give the same result line.
+bool SameResultLine(const LineResult& a, const LineResult& b);
+
+// What an edit did to the result lines: lines [first, first + removed) gave way to
+// [first, first + added), and every other result line is the same text as before, so a results
+// box that held the results before needs only that stretch rewritten.
+struct ResultsChange {
+  std::size_t first = 0;
+  std::size_t removed = 0;
+  std::size_t added = 0;
+
+  bool operator==(const ResultsChange&) const = default;
+};
+
 class CalculationSession {
  public:
   explicit CalculationSession(Evaluator& evaluator);
 
   const Settings& settings() const { return settings_; }
-  // A new mode evaluates every line again; new decimals re-format the kept values. Every
-  // result may have changed afterwards.
-  void SetSettings(const Settings& settings);
+  // A new mode evaluates every line again; new decimals re-format the kept values. Returns
+  // whether any result may have changed: false when the mode is the same and the decimals text
+  // writes values as the former one did («2» and «02»).
+  bool SetSettings(const Settings& settings);
 
-  // Lines [first, first + count) give way to `lines`, whose results are computed; the results
-  // of the lines after them move along unchanged. Out-of-range numbers are clamped.
-  void ReplaceLines(std::size_t first, std::size_t count, std::vector<Text> lines);
-  void InsertLines(std::size_t at, std::vector<Text> lines) {
-    ReplaceLines(at, 0, std::move(lines));
+  // Lines [first, first + count) give way to `lines`; the results of the lines after them move
+  // along unchanged. Out-of-range numbers are clamped. Only lines that differ from the ones they
+  // replace are evaluated (a line's result depends on nothing else), and the change returned
+  // leaves out the result lines at either end that came out the same.
+  ResultsChange ReplaceLines(std::size_t first, std::size_t count, std::vector<Text> lines);
+  ResultsChange InsertLines(std::size_t at, std::vector<Text> lines) {
+    return ReplaceLines(at, 0, std::move(lines));
   }
-  void RemoveLines(std::size_t first, std::size_t count) { ReplaceLines(first, count, {}); }
+  ResultsChange RemoveLines(std::size_t first, std::size_t count) {
+    return ReplaceLines(first, count, {});
+  }
   // Every line anew, as when the whole input is calculated again.
-  void SetLines(std::vector<Text> lines) { ReplaceLines(0, LineCount(), std::move(lines)); }
+  ResultsChange SetLines(std::vector<Text> lines) {
+    return ReplaceLines(0, LineCount(), std::move(lines));
+  }
 
   std::size_t LineCount() const { return entries_.size(); }
   const Text& Line(std::size_t i) const { return entries_[i].line; }

@@ -42,16 +42,18 @@ expected_files() {
   local gui=$1 app_id=$2
   {
     echo bin/orlinde-cli
+    echo share/doc/orlinde/changelog.gz
     echo share/doc/orlinde/copyright
     echo share/man/man1/orlinde-cli.1.gz
     if [ "$gui" = ON ]; then
       echo bin/orlinde
+      echo share/man/man1/orlinde.1.gz
       echo "share/applications/$app_id.desktop"
       echo "share/metainfo/$app_id.metainfo.xml"
       for size in 16 32 48 64 128 256; do
-        echo "share/icons/hicolor/${size}x${size}/apps/orlinde.png"
+        echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"
       done
-      echo share/icons/hicolor/scalable/apps/orlinde.svg
+      echo "share/icons/hicolor/scalable/apps/$app_id.svg"
     fi
   } | LC_ALL=C sort
 }

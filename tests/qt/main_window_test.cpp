@@ -26,6 +26,7 @@
 #include "gui/qt/box_text.h"
 #include "gui/qt/controls.h"
 #include "gui/qt/start_up.h"
+#include "gui/qt/theme.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -233,13 +234,18 @@ TEST_F(MainWindowTest, BoxesAndLabelsHaveTheirColoursAndSettings) {
 TEST_F(MainWindowTest, AboutLinkChangesColourUnderTheMouseAndShowsAHand) {
   QWidget* link = w.Find(Control::超级链接框1);
   EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
-  EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+  // Light grey and light green do not read on a light window: they are darkened as little as
+  // reading needs, keeping their hues.
+  const WindowColours colours = DeriveWindowColours(w.window.palette());
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), colours.link);
+  EXPECT_EQ(colours.link, ReadableColour(QColor(192, 192, 192), colours.background));
   QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), link->mapToGlobal(QPointF(5, 5)));
   QApplication::sendEvent(link, &enter);
-  EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(128, 224, 0));
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), colours.link_hover);
+  EXPECT_EQ(colours.link_hover, ReadableColour(QColor(128, 224, 0), colours.background));
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(link, &leave);
-  EXPECT_EQ(link->palette().color(QPalette::WindowText), QColor(192, 192, 192));
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), colours.link);
 }
 
 TEST_F(MainWindowTest, ScientificTooltipShowsItsEightLines) {
@@ -473,6 +479,71 @@ TEST_F(MainWindowTest, ClearEmptiesInputAndResultsAndKeepsTheSettings) {
   EXPECT_EQ(w.ResultsText(), "");
   EXPECT_EQ(w.DecimalsText(), "2");
   EXPECT_TRUE(w.Button(Control::选择框2)->isChecked());
+}
+
+// Clearing the input and putting the about text in front are edits that undo takes back, and
+// the results follow each step.
+TEST_F(MainWindowTest, ClearAndAboutAreUndoneLikeTyping) {
+  struct Case {
+    const char* action;
+    Control control;
+  };
+  for (const Case& c : {Case{"CE", Control::按钮3}, Case{"关于", Control::超级链接框1}}) {
+    Harness w;
+    ASSERT_TRUE(w.active);
+    w.Paste(w.Input(), QStringLiteral("1+1\n2*3\n"));
+    const std::string input = w.InputText();
+    const std::string results = w.ResultsText();
+    w.Click(c.control == Control::按钮3 ? w.Button(c.control) : w.Find(c.control));
+    const std::string changed_input = w.InputText();
+    const std::string changed_results = w.ResultsText();
+    EXPECT_NE(changed_input, input) << c.action;
+
+    w.Input()->setFocus();
+    const int before = w.Runs();
+    QTest::keyClick(w.Input(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(w.InputText(), input) << c.action;
+    EXPECT_EQ(w.ResultsText(), results) << c.action;
+    EXPECT_EQ(w.Runs() - before, 1) << c.action;
+
+    QTest::keyClick(w.Input(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(w.InputText(), changed_input) << c.action;
+    EXPECT_EQ(w.ResultsText(), changed_results) << c.action;
+  }
+}
+
+TEST_F(MainWindowTest, AboutPutsTheCaretAtTheStart) {
+  w.Type(w.Input(), "1+2");
+  w.Click(w.Find(Control::超级链接框1));
+  EXPECT_EQ(w.Input()->textCursor().position(), 0);
+  EXPECT_FALSE(w.Input()->textCursor().hasSelection());
+}
+
+// A line separator (Shift+Enter) breaks the line as Enter does: the input's text has a line
+// break there, so the results have a line for each side.
+TEST_F(MainWindowTest, ShiftEnterBreaksTheLineToo) {
+  w.Type(w.Input(), "1+1");
+  QTest::keyClick(w.Input(), Qt::Key_Return, Qt::ShiftModifier);
+  QTest::keyClicks(w.Input(), "2*3");
+  EXPECT_EQ(w.InputText(), "1+1\r\n2*3");
+  EXPECT_EQ(w.ResultsText(), "1+1=2\r\n2*3=6\r\n");
+  QTest::keyClick(w.Input(), Qt::Key_Return, Qt::ShiftModifier);
+  EXPECT_EQ(w.ResultsText(), "1+1=2\r\n2*3=6\r\n");
+}
+
+// What a person typed into the results box stays until the next calculation, which leaves the
+// box exactly as if nothing had been typed there.
+TEST_F(MainWindowTest, TypingIntoTheResultsLastsUntilTheNextCalculation) {
+  w.Paste(w.Input(), QStringLiteral("1\n2\n3"));
+  w.Type(w.Results(), "99");
+  QTest::keyClick(w.Results(), Qt::Key_Return);
+  EXPECT_NE(w.ResultsText(), "1=1\r\n2=2\r\n3=3\r\n");
+  EXPECT_FALSE(w.window.results_in_step());
+  w.Input()->moveCursor(QTextCursor::End);
+  w.Type(w.Input(), "4");
+  EXPECT_EQ(w.ResultsText(), "1=1\r\n2=2\r\n34=34\r\n");
+  EXPECT_TRUE(w.window.results_in_step());
+  EXPECT_FALSE(w.Results()->document()->isUndoAvailable());
 }
 
 TEST_F(MainWindowTest, CopyPutsTheWholeResultsOnTheClipboardWithItsFinalLineBreak) {

@@ -16,10 +16,17 @@ QString Utf16ToQString(const std::u16string& s) {
   return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
 }
 
-QString WithLineBreak(std::string_view text, const char* line_break) {
-  QString s = Utf16ToQString(TextToUtf16(text));
-  s.replace(QStringLiteral("\r\n"), QString::fromLatin1(line_break));
-  return s;
+// Every "\r\n" becomes "\n", in one pass over the converted text (QString::replace takes
+// several times as long on the results of a million lines).
+QString WithLineBreak(std::string_view text) {
+  std::u16string s = TextToUtf16(text);
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == u'\r' && i + 1 < s.size() && s[i + 1] == u'\n') continue;
+    s[kept++] = s[i];
+  }
+  s.resize(kept);
+  return Utf16ToQString(s);
 }
 
 }  // namespace
@@ -30,7 +37,7 @@ Text BoxStringToText(const QString& box_string) {
   return Utf16ToText(Utf16View(s));
 }
 
-QString TextToBoxString(std::string_view text) { return WithLineBreak(text, "\n"); }
+QString TextToBoxString(std::string_view text) { return WithLineBreak(text); }
 
 Stretch ChangedStretch(const QString& current, const QString& wanted) {
   const int shorter = static_cast<int>(std::min(current.size(), wanted.size()));
@@ -47,7 +54,7 @@ Stretch ChangedStretch(const QString& current, const QString& wanted) {
           static_cast<int>(wanted.size()) - common_end};
 }
 
-QString ClipboardString(std::string_view text) { return WithLineBreak(text, "\n"); }
+QString ClipboardString(std::string_view text) { return WithLineBreak(text); }
 
 int BoxPositionOfTextOffset(const QString& box_string, int offset) {
   const std::u16string_view s = Utf16View(box_string);

@@ -20,13 +20,8 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setTabChangesFocus(true);
   setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Base, Qt::white);
-  colours.setColor(QPalette::Text, Qt::black);
-  // The selection is shown only while the box has the focus.
-  colours.setColor(QPalette::Inactive, QPalette::Highlight, Qt::white);
-  colours.setColor(QPalette::Inactive, QPalette::HighlightedText, Qt::black);
-  setPalette(colours);
+  // The colours, the hidden selection of an unfocused box among them, come from the window's
+  // theme (desktop.cpp).
   connect(this, &QPlainTextEdit::textChanged, this, [this] {
     if (event_depth_ > 0) {
       changed_in_event_ = true;
@@ -75,10 +70,6 @@ void TextBox::keyPressEvent(QKeyEvent* event) {
 
 DecimalsBox::DecimalsBox(QWidget* parent) : QLineEdit(parent) {
   setFrame(true);
-  QPalette colours = palette();
-  colours.setColor(QPalette::Base, Qt::white);
-  colours.setColor(QPalette::Text, Qt::black);
-  setPalette(colours);
   // An input method would commit text past the key filter; whole numbers need none.
   setAttribute(Qt::WA_InputMethodEnabled, false);
 }
@@ -100,22 +91,29 @@ HyperlinkLabel::HyperlinkLabel(const QString& text, QWidget* parent) : QLabel(te
   setTextFormat(Qt::PlainText);
   setCursor(Qt::PointingHandCursor);
   setFrameStyle(QFrame::NoFrame);
-  SetColour(kColour);
 }
 
-void HyperlinkLabel::SetColour(QRgb colour) {
+void HyperlinkLabel::SetColours(const QColor& colour, const QColor& hover_colour) {
+  colour_ = colour;
+  hover_colour_ = hover_colour;
+  ShowColour();
+}
+
+void HyperlinkLabel::ShowColour() {
   QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, QColor(colour));
+  colours.setColor(QPalette::WindowText, hovered_ ? hover_colour_ : colour_);
   setPalette(colours);
 }
 
 void HyperlinkLabel::enterEvent(QEnterEvent* event) {
-  SetColour(kHoverColour);
+  hovered_ = true;
+  ShowColour();
   QLabel::enterEvent(event);
 }
 
 void HyperlinkLabel::leaveEvent(QEvent* event) {
-  SetColour(kColour);
+  hovered_ = false;
+  ShowColour();
   QLabel::leaveEvent(event);
 }
 

@@ -70,10 +70,10 @@ class HyperlinkLabel : public QLabel {
   Q_OBJECT
 
  public:
-  static constexpr QRgb kColour = qRgb(192, 192, 192);
-  static constexpr QRgb kHoverColour = qRgb(128, 224, 0);
-
   HyperlinkLabel(const QString& text, QWidget* parent);
+
+  // The text's colour, and its colour while the mouse is over it.
+  void SetColours(const QColor& colour, const QColor& hover_colour);
 
  signals:
   void LeftPressed();
@@ -85,7 +85,11 @@ class HyperlinkLabel : public QLabel {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  void SetColour(QRgb colour);
+  void ShowColour();
+
+  QColor colour_;
+  QColor hover_colour_;
+  bool hovered_ = false;
 };
 
 // 选择框1 and 选择框2: a press anywhere on the box toggles it, as on the platform's check boxes,

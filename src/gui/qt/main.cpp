@@ -1,14 +1,24 @@
-// orlinde: the calculator's window. It runs until the window is closed and always ends with
-// exit code 0.
+// orlinde: the calculator's window. It runs until the window is closed and then ends with exit
+// code 0; --help and --version answer without a window, and where no window can open the
+// program says why in one line and ends with status 1.
 #include <QApplication>
+#include <QLocale>
+#include <cstdio>
 
+#include "gui/qt/launch.h"
 #include "gui/qt/main_window.h"
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  if (const auto answer = orlinde::AnswerWithoutWindow(argc, argv, ORLINDE_VERSION)) {
+    std::fputs(answer->c_str(), stdout);
+    return 0;
+  }
+  const auto application = orlinde::StartApplication(argc, argv);
+  if (!application) return 1;
   QApplication::setApplicationName(QStringLiteral("orlinde"));
   QApplication::setApplicationVersion(QStringLiteral(ORLINDE_VERSION));
   QApplication::setDesktopFileName(QStringLiteral(ORLINDE_APP_ID));
+  orlinde::InstallToolkitTranslations(QLocale::system());
   // The window's calculation session sets the floating-point state when it is made, after the
   // toolkit is up and has loaded what it needs.
   orlinde::MainWindow window;

@@ -17,12 +17,12 @@
 
 #include "calc/calculate_all.h"
 #include "calc/commands.h"
+#include "gui/qt/artwork.h"
 #include "gui/qt/box_text.h"
 #include "gui/qt/controls.h"
+#include "gui/qt/desktop.h"
+#include "gui/qt/results_updater.h"
 #include "gui/qt/start_up.h"
-
-// The artwork lives in a static library, so its resources are pulled in by name.
-static void InitialiseArtwork() { Q_INIT_RESOURCE(orlinde); }
 
 namespace orlinde {
 
@@ -46,26 +46,11 @@ class Silence {
   bool was_;
 };
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-  QPalette colours = widget->palette();
-  colours.setColor(QPalette::WindowText, colour);
-  widget->setPalette(colours);
-}
-
-QIcon WindowIcon() {
-  QIcon icon;
-  for (const int size : {16, 32, 48, 64, 128, 256}) {
-    icon.addFile(QStringLiteral(":/orlinde/orlinde-%1.png").arg(size), QSize(size, size));
-  }
-  return icon;
-}
-
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   static_assert(static_cast<std::size_t>(Control::脚本组件2) + 1 == kControlCount,
                 "one widget for every control");
-  InitialiseArtwork();
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Orlinde"));
   setWindowIcon(WindowIcon());
@@ -80,7 +65,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   setAccessibleDescription(QStringLiteral("计算文本中每一行的数学算式"));
 
   CreateControls();
+  // Colours from the theme, the on-top box where the desktop allows it, one size always.
+  AdaptToDesktop(*this);
   session_ = std::make_unique<CalculationSession>(script_->evaluator());
+  updater_ = std::make_unique<ResultsUpdater>(*input_, *results_, *session_);
   BindEvents();
   CentreOnScreen();
   input_->setFocus(Qt::OtherFocusReason);
@@ -145,12 +133,10 @@ void MainWindow::CreateControls() {
   // Five pixels wider than planned, up to the decimals box, so that the colon is not cut off.
   decimals_label->setGeometry(42, 9, 53, 16);
   decimals_label->setBuddy(decimals_);
-  SetTextColour(decimals_label, Qt::black);
   Register(Control::标签1, decimals_label, QStringLiteral("保留小数:"));
 
-  auto* decimals_picture = new QLabel(panel);
+  auto* decimals_picture = new SvgPicture(ArtworkSource("decimals"), panel);
   decimals_picture->setGeometry(24, 9, 16, 16);
-  decimals_picture->setPixmap(QPixmap(QStringLiteral(":/orlinde/decimals-16.png")));
   Register(Control::图片框1, decimals_picture, QStringLiteral("保留小数标志"));
   for (QWidget* child : {static_cast<QWidget*>(decimals_), static_cast<QWidget*>(decimals_label),
                          static_cast<QWidget*>(decimals_picture)}) {
@@ -166,7 +152,6 @@ void MainWindow::CreateControls() {
 
   auto* heading = new QLabel(QStringLiteral("计算文本中的数学算式（每行）"), this);
   heading->setGeometry(16, 7, 216, 24);
-  SetTextColour(heading, Qt::black);
   Register(Control::标签2, heading, QStringLiteral("计算文本中的数学算式（每行）"));
 
   results_ = new TextBox(this);
@@ -206,7 +191,7 @@ void MainWindow::BindEvents() {
 
   auto* scientific = static_cast<QCheckBox*>(ControlWidget(Control::选择框2));
   auto* on_top = static_cast<QCheckBox*>(ControlWidget(Control::选择框1));
-  connect(scientific, &QCheckBox::clicked, this, [this] { CalculateAll(); });
+  connect(scientific, &QCheckBox::clicked, this, [this] { Recalculate(); });
   connect(on_top, &QCheckBox::clicked, this, [this] { ToggleAlwaysOnTop(*this); });
   connect(static_cast<QPushButton*>(ControlWidget(Control::按钮1)), &QPushButton::clicked, this,
           [this] { CalculateAll(); });
@@ -239,15 +224,26 @@ void MainWindow::CentreOnScreen() {
 void MainWindow::CalculateAll() {
   ++calculate_all_runs_;
   orlinde::CalculateAll(*this, *session_);
+  updater_->TakeFullCalculation();
   if (on_calculated_all) on_calculated_all();
 }
+
+void MainWindow::Recalculate() {
+  ++calculate_all_runs_;
+  updater_->Recalculate({IsChecked(Control::选择框2), GetBoxText(Control::编辑框3)});
+  if (on_calculated_all) on_calculated_all();
+}
+
+bool MainWindow::results_in_step() const { return updater_->results_in_step(); }
+
+int MainWindow::unplaced_input_changes() const { return updater_->unplaced_changes(); }
 
 void MainWindow::OnWidgetTextChanged(Control box) {
   if (!silenced_[Index(box)]) RaiseTextChanged(box);
 }
 
 void MainWindow::RaiseTextChanged(Control box) {
-  if (box == Control::编辑框1 || box == Control::编辑框3) CalculateAll();
+  if (box == Control::编辑框1 || box == Control::编辑框3) Recalculate();
 }
 
 void MainWindow::NormaliseDecimalsBox() {
@@ -275,7 +271,9 @@ void MainWindow::SetBoxText(Control box, const Text& text) {
   QWidget* widget = ControlWidget(box);
   {
     const Silence silence(silenced_, Index(box));
-    if (auto* multi_line = qobject_cast<QPlainTextEdit*>(widget)) {
+    if (box == Control::编辑框1) {
+      ReplaceInputText(text);
+    } else if (auto* multi_line = qobject_cast<QPlainTextEdit*>(widget)) {
       multi_line->setPlainText(TextToBoxString(text));
     } else if (auto* single_line = qobject_cast<QLineEdit*>(widget)) {
       single_line->setText(TextToBoxString(text));
@@ -284,6 +282,23 @@ void MainWindow::SetBoxText(Control box, const Text& text) {
     }
   }
   RaiseTextChanged(box);
+}
+
+// The input's text is replaced as one edit that undo takes back, so that nothing typed is lost
+// to the clear button or the about link. Only the stretch that differs is edited (the about text
+// put in front leaves the former text in place), and the caret goes to the start, as it does
+// when a box's whole text is set.
+void MainWindow::ReplaceInputText(const Text& text) {
+  const QString wanted = TextToBoxString(text);
+  const QString current = input_->toPlainText();
+  const auto [from, to, to_wanted] = ChangedStretch(current, wanted);
+  if (from != to || from != to_wanted) {
+    QTextCursor cursor(input_->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.insertText(wanted.mid(from, to_wanted - from));
+  }
+  input_->moveCursor(QTextCursor::Start);
 }
 
 void MainWindow::ReplaceBoxText(Control box, Text text) {

@@ -1,8 +1,8 @@
 // MainWindow: the calculator's one window, its controls, their bindings to the calculation
 // session and the window commands, and the window services those use. A test or a benchmark
 // creates it like the program does (after a QApplication exists), reaches each control through
-// ControlWidget or the typed accessors, and watches CalculateAll through calculate_all_runs or
-// the on_calculated_all hook.
+// ControlWidget or the typed accessors, and watches the recalculations (each edit's, and the
+// calculate button's full one) through calculate_all_runs or the on_calculated_all hook.
 #pragma once
 
 #include <QSize>
@@ -23,6 +23,7 @@ namespace orlinde {
 
 class TextBox;
 class DecimalsBox;
+class ResultsUpdater;
 class HyperlinkLabel;
 class ScriptComponent;
 
@@ -52,12 +53,23 @@ class MainWindow : public QWidget, public WindowServices {
   TextBox* ResultsBox() const { return results_; }
   DecimalsBox* DecimalsBoxWidget() const { return decimals_; }
 
-  // Every binding that recalculates comes through here.
+  // The full recalculation of the calculate button: every line of the input anew.
   void CalculateAll();
+  // The recalculation of every other binding: the input's edits since the last one, and the
+  // mode and decimals as the controls hold them, with only the changed result lines rewritten.
+  // The results box ends as CalculateAll would leave it.
+  void Recalculate();
+  // Runs of either.
   int calculate_all_runs() const { return calculate_all_runs_; }
 
-  // Called after every run of CalculateAll; empty by default.
+  // Called after every run of either; empty by default.
   std::function<void()> on_calculated_all;
+
+  // Whether the results box is known to hold the session's result lines, one block each, so that
+  // the next recalculation rewrites only what changes. For tests.
+  bool results_in_step() const;
+  // How many times the input's changes could not be placed, so that all of it was read anew.
+  int unplaced_input_changes() const;
 
   bool always_on_top() const;
 
@@ -78,6 +90,7 @@ class MainWindow : public QWidget, public WindowServices {
   void CentreOnScreen();
   void OnWidgetTextChanged(Control box);
   void RaiseTextChanged(Control box);
+  void ReplaceInputText(const Text& text);
   void NormaliseDecimalsBox();
 
   std::array<QWidget*, kControlCount> widgets_{};
@@ -87,6 +100,7 @@ class MainWindow : public QWidget, public WindowServices {
   HyperlinkLabel* about_ = nullptr;
   ScriptComponent* script_ = nullptr;
   std::unique_ptr<CalculationSession> session_;
+  std::unique_ptr<ResultsUpdater> updater_;
 
   // Boxes whose own change notifications are held back while the program replaces their text.
   std::bitset<kControlCount> silenced_;

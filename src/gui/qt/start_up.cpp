@@ -1,11 +1,40 @@
 #include "gui/qt/start_up.h"
 
+#include <QFontDatabase>
+#include <algorithm>
+
 namespace orlinde {
 
-QStringList ControlFontFamilies() {
+namespace {
+
+// Names that mark a sans-serif among Chinese fonts: "Hei" is the Chinese sans-serif style,
+// "Song", "Ming" and "Kai" are serif and brush styles.
+bool LooksSansSerif(const QString& family) {
+  return family.contains(QStringLiteral("Sans"), Qt::CaseInsensitive) ||
+         family.contains(QStringLiteral("Hei"), Qt::CaseInsensitive) ||
+         family.contains(QStringLiteral("黑"));
+}
+
+}  // namespace
+
+QStringList PreferredFontFamilies() {
   return {QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
           QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
           QStringLiteral("WenQuanYi Micro Hei")};
+}
+
+QStringList ChooseFontFamilies(const QStringList& preferred, const QStringList& installed_chinese) {
+  QStringList others;
+  for (const QString& family : installed_chinese) {
+    if (!preferred.contains(family, Qt::CaseInsensitive)) others << family;
+  }
+  std::stable_partition(others.begin(), others.end(), LooksSansSerif);
+  return preferred + others;
+}
+
+QStringList ControlFontFamilies() {
+  return ChooseFontFamilies(PreferredFontFamilies(),
+                            QFontDatabase::families(QFontDatabase::SimplifiedChinese));
 }
 
 QFont ControlFont(int pixel_size) {
