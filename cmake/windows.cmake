@@ -7,16 +7,7 @@ if(ORLINDE_BUILD_GUI)
   message(STATUS "Windows: the Qt window is not built (ORLINDE_BUILD_GUI ignored)")
   set(ORLINDE_BUILD_GUI OFF)
 endif()
-if(EXISTS ${PROJECT_SOURCE_DIR}/src/gui/win32/CMakeLists.txt)
-  set(ORLINDE_WIN32_GUI_DEFAULT ON)
-else()
-  set(ORLINDE_WIN32_GUI_DEFAULT OFF)
-endif()
-option(ORLINDE_BUILD_WIN32_GUI "Build the native Win32 window (src/gui/win32)"
-  ${ORLINDE_WIN32_GUI_DEFAULT})
-if(ORLINDE_BUILD_WIN32_GUI AND NOT EXISTS ${PROJECT_SOURCE_DIR}/src/gui/win32/CMakeLists.txt)
-  message(FATAL_ERROR "ORLINDE_BUILD_WIN32_GUI is on, but src/gui/win32/CMakeLists.txt is missing")
-endif()
+option(ORLINDE_BUILD_WIN32_GUI "Build the native Win32 window (src/gui/win32)" ON)
 
 # A console program's text goes through UTF-8 and the wide-character API, never the ANSI code
 # page, whatever the system's locale; the headers must not define min and max as macros.

@@ -10,7 +10,7 @@
 #   - the installer and the zip (tests/windows/package_test.sh): version resources, a silent
 #     install for all users and for the current user, the installed orlinde-cli.exe against the
 #     Linux build's, and silent uninstalls that leave nothing behind.
-# It leaves in build-windows/ orlinde-cli.exe, orlinde.exe (once the window is built),
+# It leaves in build-windows/ orlinde.exe, orlinde-cli.exe,
 # orlinde-VERSION-setup.exe and orlinde-VERSION-windows-x64.zip.
 # Wine runs in build-windows/wine-prefix, never in the home directory, and its server is ended
 # when the script ends. The Linux build in build/ is made (or brought up to date) for the
@@ -70,8 +70,7 @@ step_done
 # --- Packaging -------------------------------------------------------------------------------
 # The installer (orlinde-VERSION-setup.exe, NSIS) and the portable zip
 # (orlinde-VERSION-windows-x64.zip), from the programs built above: orlinde-cli.exe, and the
-# window orlinde.exe whenever the build makes it (ORLINDE_BUILD_WIN32_GUI, on by itself once
-# src/gui/win32 exists). They are checked under Wine at the end (tests/windows/package_test.sh).
+# window orlinde.exe whenever the build makes it (ORLINDE_BUILD_WIN32_GUI, on unless turned off). They are checked under Wine at the end (tests/windows/package_test.sh).
 step "packaging the installer and the zip"
 cmake --build "$out" --target windows-packages
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$out/CMakeCache.txt")
@@ -112,7 +111,7 @@ step_done
 step "testing the window under Wine on Xvfb"
 if [ ! -f "$out/orlinde.exe" ]; then
   echo "build-windows: orlinde.exe was not built; is ORLINDE_BUILD_WIN32_GUI off in" \
-    "build-windows/CMakeCache.txt (configured before src/gui/win32 existed)?" >&2
+    "build-windows/CMakeCache.txt?" >&2
   exit 1
 fi
 tests/win32/run_window_tests.sh "$out"
