@@ -312,7 +312,9 @@ TEST(EvaluateToNumber, ReadsAsTheEnginesTextWould) {
   Evaluator evaluator;
   const Text expressions[] = {
       "",   "0*-1",  "-0",        "0/0",  "Math.sqrt(0-1)",   "1/0",    "0-1/0",
-      "()", "1.2.3", "Math.sqrt", "2^10", "9007199254740993", "'12abc'"};
+      "()", "1.2.3", "Math.sqrt", "2^10", "9007199254740993", "'12abc'",
+      // Powers of two that the engine writes one unit short.
+      "2/4^506", "2^-1019", "0-2^-1001", "1/2^1012", "2^-1022"};
   for (const Text& e : expressions) {
     EXPECT_TRUE(
         SameBits(evaluator.EvaluateToNumber(e), TextToNumber(evaluator.EvaluateExpression(e))))

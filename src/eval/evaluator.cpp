@@ -17,6 +17,12 @@ namespace orlinde {
 
 namespace {
 
+// A power of two below 2^-1000, where the engine's shortest digits can miss the number.
+bool IsTinyPowerOfTwo(double value) {
+  int exponent = 0;
+  return std::frexp(value, &exponent) == (value < 0 ? -0.5 : 0.5) && exponent <= -1000;
+}
+
 // Freezes every object reachable from the global object, after removing what the engine adds
 // beyond the language (its own namespace with the garbage collector and finalizers, binary
 // buffers, encoders and timers): none of it has a place in a calculator.
@@ -312,6 +318,9 @@ double Evaluator::EvaluateToNumber(std::string_view expression) {
       // operation, and negative zero is written «0».
       if (std::isnan(native.value)) return InvalidOperationNaN();
       if (native.value == 0) return 0.0;
+      // The engine writes a few powers of two just above the smallest normal number one unit
+      // short (2^-1011 as «4.556951262222748e-305»), and the line shows what its text says.
+      if (IsTinyPowerOfTwo(native.value)) break;
       return native.value;
     case NativeResult::kEngineFails: return 0.0;  // the empty text a failure gives reads as 0
     case NativeResult::kUnknown: break;
