@@ -17,6 +17,7 @@
 
 #include "calc/calculate_all.h"
 #include "calc/commands.h"
+#include "calc/silence.h"
 #include "gui/qt/artwork.h"
 #include "gui/qt/box_text.h"
 #include "gui/qt/controls.h"
@@ -25,28 +26,6 @@
 #include "gui/qt/start_up.h"
 
 namespace orlinde {
-
-namespace {
-
-// Holds back a box's own change notifications for the life of the guard.
-template <std::size_t N>
-class Silence {
- public:
-  Silence(std::bitset<N>& silenced, std::size_t index)
-      : silenced_(silenced), index_(index), was_(silenced[index]) {
-    silenced_[index_] = true;
-  }
-  ~Silence() { silenced_[index_] = was_; }
-  Silence(const Silence&) = delete;
-  Silence& operator=(const Silence&) = delete;
-
- private:
-  std::bitset<N>& silenced_;
-  std::size_t index_;
-  bool was_;
-};
-
-}  // namespace
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   static_assert(static_cast<std::size_t>(Control::脚本组件2) + 1 == kControlCount,

@@ -10,6 +10,7 @@
 
 #include "calc/calculate_all.h"
 #include "calc/commands.h"
+#include "calc/silence.h"
 #include "gui/win32/box_text.h"
 #include "gui/win32/layout.h"
 #include "gui/win32/resource_ids.h"
@@ -169,24 +170,6 @@ HFONT CreateControlFont(int pixels) {
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      DEFAULT_PITCH | FF_SWISS, ControlFontFace());
 }
-
-// Holds back a box's own change notifications for the life of the guard.
-template <std::size_t N>
-class Silence {
- public:
-  Silence(std::bitset<N>& silenced, std::size_t index)
-      : silenced_(silenced), index_(index), was_(silenced[index]) {
-    silenced_[index_] = true;
-  }
-  ~Silence() { silenced_[index_] = was_; }
-  Silence(const Silence&) = delete;
-  Silence& operator=(const Silence&) = delete;
-
- private:
-  std::bitset<N>& silenced_;
-  std::size_t index_;
-  bool was_;
-};
 
 struct ControlKind {
   const wchar_t* window_class;
