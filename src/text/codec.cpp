@@ -170,6 +170,33 @@ Text Utf16ToText(std::u16string_view utf16) {
   return out;
 }
 
+std::size_t Utf16IndexOfTextOffset(std::u16string_view utf16, long long offset,
+                                   int line_feed_bytes) {
+  long long bytes = 0;
+  std::size_t i = 0;
+  Text encoded;
+  while (i < utf16.size() && bytes < offset) {
+    const char16_t u = utf16[i];
+    if (u >= 0xD800 && u <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 &&
+        utf16[i + 1] <= 0xDFFF) {
+      bytes += 1;  // the pair's one "?"
+      i += 2;
+      continue;
+    }
+    if (u == u'\n') {
+      bytes += line_feed_bytes;
+    } else if (u < 0x80) {
+      bytes += 1;
+    } else {
+      encoded.clear();
+      AppendEncoded(encoded, (u >= 0xD800 && u <= 0xDFFF) ? 0 : u);
+      bytes += static_cast<long long>(encoded.size());
+    }
+    ++i;
+  }
+  return i;
+}
+
 std::string TextToUtf8(std::string_view text) {
   std::string out;
   out.reserve(text.size() + text.size() / 2);

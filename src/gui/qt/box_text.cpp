@@ -57,19 +57,7 @@ Stretch ChangedStretch(const QString& current, const QString& wanted) {
 QString ClipboardString(std::string_view text) { return WithLineBreak(text); }
 
 int BoxPositionOfTextOffset(const QString& box_string, int offset) {
-  const std::u16string_view s = Utf16View(box_string);
-  int bytes = 0;
-  std::size_t i = 0;
-  while (i < s.size() && bytes < offset) {
-    std::size_t units = 1;
-    if (s[i] >= 0xD800 && s[i] <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-        s[i + 1] <= 0xDFFF) {
-      units = 2;
-    }
-    bytes += s[i] == u'\n' ? 2 : static_cast<int>(Utf16ToText(s.substr(i, units)).size());
-    i += units;
-  }
-  return static_cast<int>(std::min(i, s.size()));
+  return static_cast<int>(Utf16IndexOfTextOffset(Utf16View(box_string), offset, 2));
 }
 
 ModifierState ModifierStateOf(Qt::KeyboardModifiers modifiers) {
