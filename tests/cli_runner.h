@@ -68,6 +68,14 @@ class TemporaryFolder {
 #include "cli_runner_windows.h"
 namespace orlinde::testing {
 #else
+// In a child about to exec: standard input from one file, output and errors into two others.
+inline void RedirectStandardStreams(const std::string& in_path, const std::string& out_path,
+                                    const std::string& err_path) {
+  dup2(open(in_path.c_str(), O_RDONLY), 0);
+  dup2(open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+  dup2(open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+}
+
 inline CliResult RunCli(const std::vector<std::string>& args, const std::string& input = "") {
   char dir_template[] = "/tmp/orlinde-cli-XXXXXX";
   const std::string dir = mkdtemp(dir_template);
@@ -77,12 +85,7 @@ inline CliResult RunCli(const std::vector<std::string>& args, const std::string&
   CliResult result;
   const pid_t pid = fork();
   if (pid == 0) {
-    const int in = open(in_path.c_str(), O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
+    RedirectStandardStreams(in_path, out_path, err_path);
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(ORLINDE_CLI_PATH));
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -128,12 +131,7 @@ inline ShellResult RunShell(const std::string& script, const std::string& input 
   const pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);
-    const int in = open(in_path.c_str(), O_RDONLY);
-    const int out = open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
+    RedirectStandardStreams(in_path, out_path, err_path);
     setenv("CLI", ORLINDE_CLI_PATH, 1);
     setenv("WORK", work.c_str(), 1);
     execl("/bin/sh", "sh", "-c", script.c_str(), static_cast<char*>(nullptr));
