@@ -47,7 +47,7 @@ QPalette MidGreyPalette() {
 
 // High contrast: white text on black.
 QPalette BlackPalette() {
-  QPalette palette(QColor(Qt::black), QColor(Qt::black));
+  QPalette palette{QColor(Qt::black), QColor(Qt::black)};
   palette.setColor(QPalette::WindowText, Qt::white);
   palette.setColor(QPalette::ButtonText, Qt::white);
   palette.setColor(QPalette::Base, Qt::black);
