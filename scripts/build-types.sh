@@ -2,8 +2,9 @@
 # Configures and builds everything (programs, tests, benchmarks) in several build types with
 # warnings as errors, each in its own folder under build-types/: by default Release and a build
 # with Debian's flags (scripts/dpkg-configure.sh), which CI runs; with --all also Debug,
-# RelWithDebInfo and MinSizeRel. CC and CXX choose the compiler, for example
-# CC=clang-14 CXX=clang++-14; its name is part of each folder's name. On the build with
+# RelWithDebInfo and MinSizeRel; given types (Release, dpkg-buildflags, ...), those alone. CC and
+# CXX choose the compiler, for example CC=clang-14 CXX=clang++-14; its name is part of each
+# folder's name. On the build with
 # Debian's flags the install and package tests run too: hardening-check and lintian judge the
 # package a distribution would build.
 set -euo pipefail
@@ -13,8 +14,13 @@ types=(Release dpkg-buildflags)
 if [ "${1:-}" = --all ]; then
   types=(Debug Release RelWithDebInfo MinSizeRel dpkg-buildflags)
 elif [ $# -gt 0 ]; then
-  echo "usage: build-types.sh [--all]" >&2
-  exit 2
+  types=("$@")
+  for type in "${types[@]}"; do
+    case "$type" in
+      Debug | Release | RelWithDebInfo | MinSizeRel | dpkg-buildflags) ;;
+      *) echo "usage: build-types.sh [--all | TYPE...]" >&2; exit 2 ;;
+    esac
+  done
 fi
 compiler=$(basename "${CXX:-c++}")
 
