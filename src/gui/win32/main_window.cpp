@@ -209,6 +209,19 @@ ControlKind KindOf(Control control) {
   return {nullptr, 0, 0, nullptr};
 }
 
+// A window class with the arrow cursor on the button-face background, as the window and the
+// panel both are.
+WNDCLASSEXW PlainWindowClass(const wchar_t* name, HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof(type);
+  type.lpszClassName = name;
+  type.hInstance = instance;
+  type.lpfnWndProc = procedure;
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  return type;
+}
+
 }  // namespace
 
 std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance) {
@@ -226,13 +239,7 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
     INITCOMMONCONTROLSEX common{sizeof(common), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     InitCommonControlsEx(&common);
 
-    WNDCLASSEXW window{};
-    window.cbSize = sizeof(window);
-    window.lpszClassName = kWindowClass;
-    window.hInstance = instance;
-    window.lpfnWndProc = WindowProcedure;
-    window.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    window.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    WNDCLASSEXW window = PlainWindowClass(kWindowClass, instance, WindowProcedure);
     window.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(ORLINDE_IDI_ICON),
                                                  IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                                  GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
@@ -240,14 +247,7 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
                                                    IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                    GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     RegisterClassExW(&window);
-
-    WNDCLASSEXW panel{};
-    panel.cbSize = sizeof(panel);
-    panel.lpszClassName = kPanelClass;
-    panel.hInstance = instance;
-    panel.lpfnWndProc = PanelProcedure;
-    panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    panel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    const WNDCLASSEXW panel = PlainWindowClass(kPanelClass, instance, PanelProcedure);
     RegisterClassExW(&panel);
   }
   box_background_ = CreateSolidBrush(ColourRef(kBoxColour));
