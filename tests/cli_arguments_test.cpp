@@ -61,6 +61,8 @@ TEST(CliArguments, ReadTheSettings) {
       {{"--encoding", "gbk"}, false, "", InputEncoding::kGbk},
       {{"--encoding=utf-8"}, false, "", InputEncoding::kUtf8},
       {{"--encoding=gbk", "--encoding", "auto"}, false, "", InputEncoding::kAuto},
+      {{"--encoding", "utf-16le"}, false, "", InputEncoding::kUtf16Le},
+      {{"--encoding=UTF-16BE"}, false, "", InputEncoding::kUtf16Be},
   };
   for (const Case& c : cases) {
     const ParsedArguments parsed = ParseArguments(c.args);
@@ -96,7 +98,10 @@ TEST(CliArguments, RefuseBadUsageWithAReason) {
       {{"--decimalsx"}, "unknown option --decimalsx"},
       {{"--decimals"}, "--decimals needs a value"},
       {{"--encoding"}, "--encoding needs a value"},
-      {{"--encoding", "latin1"}, "unknown encoding latin1 (auto, utf-8 or gbk)"},
+      {{"--encoding", "latin1"},
+       "unknown encoding latin1 (auto, utf-8, gbk, utf-16le or utf-16be)"},
+      {{"--encoding", "utf-16"},
+       "unknown encoding utf-16 (auto, utf-8, gbk, utf-16le or utf-16be)"},
       {{"-f"}, "-f needs a file name"},
       {{"1", "--file"}, "--file needs a file name"},
   };

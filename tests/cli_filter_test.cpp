@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/cli.h"
+#include "cli_runner.h"
 
 namespace orlinde::cli {
 namespace {
@@ -152,6 +153,33 @@ TEST(CliFilter, ReadsEachLineInItsOwnEncoding) {
   EXPECT_EQ(system.written, result + result);
 }
 
+std::string Le(std::u16string_view units) { return orlinde::testing::Utf16Bytes(units); }
+
+TEST(CliFilter, ReadsTheByteOrderMarkOfEachInputOnItsOwn) {
+  FakeSystem system;
+  system.arguments = {"-f", "a", "-", "-f", "b", "1"};
+  // The mark and the characters of a UTF-16 input cut across reads anywhere.
+  const std::string a = "\xff\xfe" + Le(u"1+1\r\n2*3\r4");
+  system.files["a"] = {{a.substr(0, 1)}, {a.substr(1, 4)}, {a.substr(5, 8)}, {a.substr(13)}};
+  // A UTF-8 mark before a line in code page 936 (a full-width 1).
+  system.files[""] = {{"\xef\xbb"}, {"\xbf\xa3\xb1+1\n"}};
+  system.files["b"] = {{std::string("\xfe\xff\x00", 3)}, {std::string("5\x00\n", 3)}};
+  EXPECT_EQ(RunCli(system), 0);
+  EXPECT_EQ(system.written, "1+1=2\n2*3=6\n4=4\n1+1=2\n5=5\n1=1\n");
+  EXPECT_EQ(system.errors, "");
+}
+
+TEST(CliFilter, WritesUtf16ResultsBeforeAReadThatWouldWait) {
+  FakeSystem system;
+  const std::string input = "\xff\xfe" + Le(u"1+1\n2+2\n");
+  system.files[""] = {
+      {input.substr(0, 10)}, {input.substr(10, 5), true}, {input.substr(15)}, {"", true, true}};
+  EXPECT_EQ(RunCli(system), 0);
+  const std::vector<std::string> expected = {"read",          "write 1+1=2\n", "read", "read",
+                                             "write 2+2=4\n", "read",          "close"};
+  EXPECT_EQ(system.log, expected);
+}
+
 TEST(CliFilter, TellsTheFirstFailureAfterWritingEveryEarlierResult) {
   struct Case {
     const char* name;
@@ -173,6 +201,11 @@ TEST(CliFilter, TellsTheFirstFailureAfterWritingEveryEarlierResult) {
       {"a line is too long",
        {},
        {{"1+1\n"}, {"1234567"}, {"89\n3\n"}},
+       "1+1=2\n",
+       "orlinde-cli: standard input: line 2 is longer than 8 bytes\n"},
+      {"a UTF-16 line is too long",
+       {"--encoding", "utf-16le"},
+       {{Le(u"1+1\n")}, {Le(u"1234567")}, {Le(u"89\n3\n")}},
        "1+1=2\n",
        "orlinde-cli: standard input: line 2 is longer than 8 bytes\n"},
   };

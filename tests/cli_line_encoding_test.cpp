@@ -93,6 +93,9 @@ TEST(LineEncoding, NamesItsEncodings) {
   EXPECT_EQ(InputEncodingNamed("UTF-8"), InputEncoding::kUtf8);
   EXPECT_EQ(InputEncodingNamed("gbk"), InputEncoding::kGbk);
   EXPECT_EQ(InputEncodingNamed("GBK"), InputEncoding::kGbk);
+  EXPECT_EQ(InputEncodingNamed("utf-16le"), InputEncoding::kUtf16Le);
+  EXPECT_EQ(InputEncodingNamed("UTF-16BE"), InputEncoding::kUtf16Be);
+  EXPECT_EQ(InputEncodingNamed("utf-16"), std::nullopt);
   EXPECT_EQ(InputEncodingNamed("latin1"), std::nullopt);
   EXPECT_EQ(InputEncodingNamed(""), std::nullopt);
 }

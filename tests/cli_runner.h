@@ -18,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace orlinde::testing {
@@ -27,6 +28,18 @@ struct CliResult {
   std::string out;
   std::string err;
 };
+
+// UTF-16 code units as the bytes of a file, little-endian or big-endian; a u"\uFEFF" at the
+// start is the byte-order mark.
+inline std::string Utf16Bytes(std::u16string_view units, bool big_endian = false) {
+  std::string bytes;
+  for (const char16_t u : units) {
+    const char high = static_cast<char>(u >> 8), low = static_cast<char>(u & 0xFF);
+    bytes += big_endian ? high : low;
+    bytes += big_endian ? low : high;
+  }
+  return bytes;
+}
 
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

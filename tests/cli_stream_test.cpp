@@ -102,30 +102,42 @@ TEST(CliAtATerminal, EndsAtOneCtrlDAfterAPartialLineWithItsResult) {
 }
 
 TEST(CliInAPipe, WritesEachResultWhileTheInputIsStillOpen) {
-  int to_cli[2], from_cli[2];
-  ASSERT_EQ(pipe(to_cli), 0);
-  ASSERT_EQ(pipe(from_cli), 0);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(to_cli[0], 0);
-    dup2(from_cli[1], 1);
+  // The same lines as bytes, and in UTF-16 after a byte-order mark.
+  struct Case {
+    const char* name;
+    std::vector<std::string> writes;
+  } cases[] = {
+      {"bytes", {"1+1\n", "2*3\r", "4/2\r\n"}},
+      {"UTF-16", {Utf16Bytes(u"\uFEFF1+1\n"), Utf16Bytes(u"2*3\r"), Utf16Bytes(u"4/2\r\n")}},
+  };
+  for (const Case& c : cases) {
+    int to_cli[2], from_cli[2];
+    ASSERT_EQ(pipe(to_cli), 0);
+    ASSERT_EQ(pipe(from_cli), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(to_cli[0], 0);
+      dup2(from_cli[1], 1);
+      close(to_cli[1]);
+      close(from_cli[0]);
+      execl(ORLINDE_CLI_PATH, ORLINDE_CLI_PATH, static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(to_cli[0]);
+    close(from_cli[1]);
+    std::string got;
+    const char* shown[] = {"1+1=", "2*3=", "4/2="};
+    for (std::size_t i = 0; i < c.writes.size(); ++i) {
+      const std::string& bytes = c.writes[i];
+      ASSERT_EQ(write(to_cli[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+      EXPECT_TRUE(ReadUntil(from_cli[0], got, shown[i]))
+          << c.name << ": no result for " << shown[i];
+    }
     close(to_cli[1]);
+    EXPECT_EQ(WaitForExit(pid, from_cli[0]), 0) << c.name;
+    EXPECT_EQ(got, "1+1=2\n2*3=6\n4/2=2\n") << c.name;
     close(from_cli[0]);
-    execl(ORLINDE_CLI_PATH, ORLINDE_CLI_PATH, static_cast<char*>(nullptr));
-    _exit(127);
   }
-  close(to_cli[0]);
-  close(from_cli[1]);
-  std::string got;
-  for (const char* line : {"1+1\n", "2*3\r", "4/2\r\n"}) {
-    ASSERT_EQ(write(to_cli[1], line, std::strlen(line)), static_cast<ssize_t>(std::strlen(line)));
-    const std::string shown = std::string(line).substr(0, 3);
-    EXPECT_TRUE(ReadUntil(from_cli[0], got, shown + "=")) << "no result for " << shown;
-  }
-  close(to_cli[1]);
-  EXPECT_EQ(WaitForExit(pid, from_cli[0]), 0);
-  EXPECT_EQ(got, "1+1=2\n2*3=6\n4/2=2\n");
-  close(from_cli[0]);
 }
 
 TEST(CliInAPipe, EndsAtOnceAndQuietlyWhenTheReaderLeaves) {
@@ -136,6 +148,15 @@ TEST(CliInAPipe, EndsAtOnceAndQuietlyWhenTheReaderLeaves) {
   EXPECT_FALSE(endless.timed_out);
   EXPECT_EQ(endless.out, "1+1=2\n0\n");
   EXPECT_EQ(endless.err, "");
+
+  // The same in UTF-16.
+  const ShellResult utf16 = RunShell(
+      "perl -e 'print \"\\xff\\xfe\"; print \"1\\0+\\0001\\0\\n\\0\" while 1' |\n"
+      "{ \"$CLI\" 2>\"$WORK/err\"; echo $? >\"$WORK/status\"; } | head -n 1\n"
+      "cat \"$WORK/status\"; cat \"$WORK/err\" >&2");
+  EXPECT_FALSE(utf16.timed_out);
+  EXPECT_EQ(utf16.out, "1+1=2\n0\n");
+  EXPECT_EQ(utf16.err, "");
 
   // A big file: the tool stops reading it long before its end.
   const ShellResult file = RunShell(
@@ -204,6 +225,9 @@ TEST(CliFailures, ALineThatNeverEndsStopsAtTheLimitAfterEveryEarlierResult) {
       {"{ printf '1+1\\n2*3\\r'; cat /dev/zero; } | \"$CLI\"", "1+1=2\n2*3=6\n",
        "orlinde-cli: standard input: line 3 is longer than 256 MiB\n"},
       {"\"$CLI\" 7 -f /dev/zero 8", "7=7\n",
+       "orlinde-cli: /dev/zero: line 1 is longer than 256 MiB\n"},
+      // As UTF-16, /dev/zero is an endless line of NULs.
+      {"\"$CLI\" --encoding utf-16le 7 -f /dev/zero 8", "7=7\n",
        "orlinde-cli: /dev/zero: line 1 is longer than 256 MiB\n"},
   };
   for (const Case& c : cases) {

@@ -109,6 +109,93 @@ TEST(Cli, ReadsLinesInTheEncodingAsked) {
   }
 }
 
+std::string Le(std::u16string_view units) { return Utf16Bytes(units); }
+std::string Be(std::u16string_view units) { return Utf16Bytes(units, true); }
+
+TEST(Cli, ReadsByteOrderMarksAndUtf16) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::string input, out;
+  } cases[] = {
+      // A UTF-8 mark is dropped, so that a line in code page 936 (a full-width 1) after it reads
+      // as such.
+      {"UTF-8 mark", {}, "\xef\xbb\xbf\xa3\xb1+1\n", "1+1=2\n"},
+      {"UTF-8 mark, --encoding utf-8",
+       {"--scientific", "--encoding", "utf-8"},
+       "\xef\xbb\xbf（1+2）*3\n",
+       "（1+2）*3=9\n"},
+      {"UTF-16 LE mark",
+       {"--scientific"},
+       Le(u"\uFEFF（1+2）*3\r\n1+1\n2*3\r4"),
+       "（1+2）*3=9\n1+1=2\n2*3=6\n4=4\n"},
+      {"UTF-16 BE mark",
+       {"--scientific"},
+       Be(u"\uFEFF（1+2）*3\r\n1+1\n2*3\r4\r"),
+       "（1+2）*3=9\n1+1=2\n2*3=6\n4=4\n"},
+      {"UTF-16 LE, an empty line at each kind of line end",
+       {},
+       Le(u"\uFEFF\r\n\n\r\r\n1"),
+       "=0\n=0\n=0\n=0\n1=1\n"},
+      {"--encoding utf-16le", {"--encoding", "utf-16le"}, Le(u"1+1\r\n2*3"), "1+1=2\n2*3=6\n"},
+      {"--encoding utf-16le, its mark", {"--encoding=UTF-16LE"}, Le(u"\uFEFF1+1\n"), "1+1=2\n"},
+      {"--encoding utf-16be", {"--encoding", "utf-16be"}, Be(u"1+1\r2*3\n"), "1+1=2\n2*3=6\n"},
+      {"--encoding utf-16be, its mark", {"--encoding", "utf-16be"}, Be(u"\uFEFF1+1"), "1+1=2\n"},
+      // What is no character is a "?" in its line, which the calculation drops; every line
+      // still gets its result.
+      {"lone surrogates",
+       {},
+       Le(u"\uFEFF1\xD83D+1\n\xDE00"
+          u"2\r\n\xD83D"),
+       "1+1=2\n2=2\n=0\n"},
+      {"an odd last byte", {}, Le(u"\uFEFF1+1\n") + "2", "1+1=2\n=0\n"},
+      {"an odd last byte in a line",
+       {"--encoding", "utf-16be"},
+       Be(u"7\r8") + "\x00",
+       "7=7\n8=8\n"},
+      // A mark is one only at the start of an input.
+      {"a UTF-8 mark on the second line", {}, "1\n\xef\xbb\xbf\xa3\xb1+1\n", "1=1\n0+1=1\n"},
+      {"a UTF-16 mark on the second line",
+       {},
+       "1\n\xff\xfe"
+       "1+1\n",
+       "1=1\n1+1=2\n"},
+      // Arguments are text, whatever the inputs are read as.
+      {"arguments under utf-16le",
+       {"--scientific", "--encoding", "utf-16le", "（1+2）*3", "-"},
+       Le(u"1\n"),
+       "（1+2）*3=9\n1=1\n"},
+  };
+  for (const Case& c : cases) {
+    const CliResult run = RunCli(c.args, c.input);
+    EXPECT_EQ(run.status, 0) << c.name << ": " << run.err;
+    EXPECT_EQ(run.out, c.out) << c.name;
+    EXPECT_EQ(run.err, "") << c.name;
+  }
+}
+
+TEST(Cli, ReadsTheMarkOfEachFileAndOfStandardInputOnItsOwn) {
+  const TemporaryFolder dir("orlinde-cli-marks-");
+  const std::string le = dir / "le.txt", be = dir / "be.txt", utf8 = dir / "utf8.txt";
+  std::ofstream(le, std::ios::binary) << Le(u"\uFEFF1+1\r\n2+2");
+  std::ofstream(be, std::ios::binary) << Be(u"\uFEFF3*3\n");
+  std::ofstream(utf8, std::ios::binary) << "\xef\xbb\xbf\xa3\xb1*4\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"-f", le, "-f", utf8, "-", "-f", be}, "1+1=2\n2+2=4\n1*4=4\n5*5=25\n3*3=9\n"},
+      {{"-f", le, "-f", le}, "1+1=2\n2+2=4\n1+1=2\n2+2=4\n"},
+      {{"-f", be, "-", "-f", utf8}, "3*3=9\n5*5=25\n1*4=4\n"},
+  };
+  for (const Case& c : cases) {
+    const CliResult run = RunCli(c.args, Be(u"\uFEFF5*5\n"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out) << c.args[1];
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 TEST(Cli, BadUsageExitsWithStatusTwoAndTheUsage) {
   const std::vector<std::string> bad[] = {{"--frobnicate"},
                                           {"--decimals"},

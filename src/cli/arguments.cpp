@@ -16,11 +16,16 @@ const char kUsageText[] =
     "  --scientific       scientific mode: function names, percentages and powers\n"
     "  --decimals TEXT    round the results as if TEXT were typed into the decimals box\n"
     "  --encoding NAME    how input lines are read: auto (the default: each line as UTF-8 if\n"
-    "                     it is valid UTF-8, else as GBK), utf-8 or gbk; output is UTF-8\n"
+    "                     it is valid UTF-8, else as GBK), utf-8, gbk, utf-16le or utf-16be\n"
     "  -f, --file FILE    read the lines of FILE (- is standard input); may be repeated\n"
     "  -h, --help         show this help and exit\n"
     "  -V, --version      show the version and exit\n"
     "  --                 treat every later argument as a line, even if it starts with a dash\n"
+    "\n"
+    "Each FILE and standard input may start with a byte-order mark. Under auto a UTF-8 mark\n"
+    "is dropped and a UTF-16 mark (LE or BE) reads that input as UTF-16; utf-8 drops a UTF-8\n"
+    "mark, utf-16le and utf-16be drop their own, and gbk reads every byte as text.\n"
+    "Results are written as UTF-8, each line ended by LF.\n"
     "\n"
     "Exit status: 0 when done, 1 after a failure (told on standard error), 2 for bad usage.\n"
     "\n"
@@ -90,7 +95,8 @@ ParsedArguments ParseArguments(std::span<const std::string> arguments) {
       if (!value) return UsageError("--encoding needs a value");
       const auto encoding = InputEncodingNamed(*value);
       if (!encoding) {
-        return UsageError("unknown encoding " + std::string(*value) + " (auto, utf-8 or gbk)");
+        return UsageError("unknown encoding " + std::string(*value) +
+                          " (auto, utf-8, gbk, utf-16le or utf-16be)");
       }
       options.encoding = *encoding;
     } else if (arg == "-f" || is_option("--file")) {

@@ -6,6 +6,7 @@
 
 #include "calc/session.h"
 #include "cli/arguments.h"
+#include "cli/input_decoder.h"
 #include "cli/line_encoding.h"
 #include "cli/line_splitter.h"
 #include "eval/evaluator.h"
@@ -19,6 +20,15 @@ constexpr char kProgram[] = "orlinde-cli";
 constexpr char kStandardInput[] = "standard input";
 constexpr char kStandardOutput[] = "standard output";
 
+// Arguments and the decimals box's text come as text from the command line, never as UTF-16:
+// under a UTF-16 encoding they are read as by default.
+InputEncoding ArgumentEncoding(InputEncoding encoding) {
+  if (encoding == InputEncoding::kUtf16Le || encoding == InputEncoding::kUtf16Be) {
+    return InputEncoding::kAuto;
+  }
+  return encoding;
+}
+
 std::string SizeText(std::size_t bytes) {
   constexpr std::size_t kMiB = std::size_t{1} << 20;
   if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
@@ -31,7 +41,8 @@ class Filter {
       : options_(options),
         system_(system),
         limits_(limits),
-        format_(LineToText(options.decimals, options.encoding)),
+        argument_encoding_(ArgumentEncoding(options.encoding)),
+        format_(LineToText(options.decimals, argument_encoding_)),
         buffer_(limits.read_bytes) {}
 
   int Run() {
@@ -50,6 +61,7 @@ class Filter {
   System& system_;
   const Limits& limits_;
   Evaluator evaluator_;
+  InputEncoding argument_encoding_;
   ValueFormat format_;
   std::vector<char> buffer_;
   std::string out_;
@@ -73,35 +85,48 @@ class Filter {
     bool any = false;
     while (const auto line = splitter.Next()) {
       any = true;
-      if (!Emit(*line)) return false;
+      if (!Emit(*line, argument_encoding_)) return false;
     }
-    if (const auto last = splitter.Finish()) return Emit(*last);
-    return any || Emit("");
+    if (const auto last = splitter.Finish()) return Emit(*last, argument_encoding_);
+    return any || Emit("", argument_encoding_);
   }
 
+  // Each input has its own byte-order mark, or none.
   bool CalculateInput(Input& input, const std::string& name) {
+    InputDecoder decoder(options_.encoding);
     LineSplitter splitter(limits_.max_line_bytes);
     for (;;) {
       if (!out_.empty() && input.WouldWait() && !Flush()) return false;
       const ReadResult got = input.Read(buffer_);
       if (!got.error.empty()) return FailInput(name, got.error);
-      splitter.Push(std::string_view(buffer_.data(), got.count));
-      while (const auto line = splitter.Next()) {
-        if (!Emit(*line)) return false;
-      }
-      if (splitter.TooLong()) {
-        return FailInput(name, "line " + std::to_string(splitter.LineNumber()) +
-                                   " is longer than " + SizeText(limits_.max_line_bytes));
+      if (!CalculateLines(decoder.Push(std::string_view(buffer_.data(), got.count)), splitter,
+                          decoder.LineEncoding(), name)) {
+        return false;
       }
       if (got.end) break;
     }
-    if (const auto last = splitter.Finish()) return Emit(*last);
+    if (!CalculateLines(decoder.Finish(), splitter, decoder.LineEncoding(), name)) return false;
+    if (const auto last = splitter.Finish()) return Emit(*last, decoder.LineEncoding());
     return true;
   }
 
-  bool Emit(std::string_view raw_line) {
+  // The lines that `bytes` complete.
+  bool CalculateLines(std::string_view bytes, LineSplitter& splitter, InputEncoding encoding,
+                      const std::string& name) {
+    splitter.Push(bytes);
+    while (const auto line = splitter.Next()) {
+      if (!Emit(*line, encoding)) return false;
+    }
+    if (splitter.TooLong()) {
+      return FailInput(name, "line " + std::to_string(splitter.LineNumber()) + " is longer than " +
+                                 SizeText(limits_.max_line_bytes));
+    }
+    return true;
+  }
+
+  bool Emit(std::string_view raw_line, InputEncoding encoding) {
     if (output_done_) return false;
-    const Text line = LineToText(raw_line, options_.encoding);
+    const Text line = LineToText(raw_line, encoding);
     result_line_.clear();
     AppendResultLine(CalculateLine(line, options_.scientific, format_, evaluator_), result_line_);
     // The results box ends its lines in "\r\n"; a Unix filter writes LF.

@@ -26,6 +26,8 @@ std::optional<InputEncoding> InputEncodingNamed(std::string_view name) {
   if (EqualsIgnoringCase(name, "auto")) return InputEncoding::kAuto;
   if (EqualsIgnoringCase(name, "utf-8")) return InputEncoding::kUtf8;
   if (EqualsIgnoringCase(name, "gbk")) return InputEncoding::kGbk;
+  if (EqualsIgnoringCase(name, "utf-16le")) return InputEncoding::kUtf16Le;
+  if (EqualsIgnoringCase(name, "utf-16be")) return InputEncoding::kUtf16Be;
   return std::nullopt;
 }
 
@@ -74,7 +76,7 @@ bool IsUtf8(std::string_view bytes) {
 }
 
 Text LineToText(std::string_view bytes, InputEncoding encoding) {
-  if (encoding == InputEncoding::kUtf8 || (encoding == InputEncoding::kAuto && IsUtf8(bytes))) {
+  if (encoding != InputEncoding::kGbk && (encoding != InputEncoding::kAuto || IsUtf8(bytes))) {
     return Utf8ToText(bytes);
   }
   // The window receives pasted text as Unicode, so a code page 936 line takes the same road:
