@@ -88,6 +88,39 @@ TEST(CliArguments, AnswerHelpAndVersionAtOnce) {
   for (const Case& c : cases) EXPECT_EQ(ParseArguments(c.args).action, c.action) << c.args[0];
 }
 
+TEST(CliArguments, TakeSlashQuestionMarkForHelpOnWindowsAlone) {
+  struct Case {
+    bool windows;
+    std::vector<std::string> args;
+    Action action;
+    std::vector<Source> sources;
+  } cases[] = {
+      {true, {"/?"}, Action::kHelp, {}},
+      {true, {"1", "/?", "--frobnicate"}, Action::kHelp, {}},
+      {true, {"--", "/?"}, Action::kRun, {Line("/?")}},
+      {true, {"-f", "/?"}, Action::kRun, {File("/?")}},
+      {true, {"/?x"}, Action::kRun, {Line("/?x")}},
+      {false, {"/?"}, Action::kRun, {Line("/?")}},
+  };
+  for (const Case& c : cases) {
+    const ParsedArguments parsed = ParseArguments(c.args, c.windows);
+    EXPECT_EQ(parsed.action, c.action) << c.windows << " " << c.args.back();
+    if (c.action == Action::kRun) {
+      EXPECT_EQ(parsed.options.sources, c.sources);
+    }
+  }
+}
+
+TEST(CliArguments, UsageTellsEachSystemsWays) {
+  const std::string windows = UsageText(true), posix = UsageText(false);
+  EXPECT_NE(windows.find("-h, --help, /?"), std::string::npos) << windows;
+  EXPECT_NE(windows.find("console as UTF-16 (WriteConsoleW)"), std::string::npos) << windows;
+  EXPECT_NE(windows.find("to a file or a pipe as UTF-8"), std::string::npos) << windows;
+  EXPECT_EQ(posix.find("/?"), std::string::npos) << posix;
+  EXPECT_EQ(posix.find("UTF-16 (WriteConsoleW)"), std::string::npos) << posix;
+  EXPECT_NE(posix.find("Results are written as UTF-8"), std::string::npos) << posix;
+}
+
 TEST(CliArguments, RefuseBadUsageWithAReason) {
   struct Case {
     std::vector<std::string> args;

@@ -196,6 +196,22 @@ TEST(Cli, ReadsTheMarkOfEachFileAndOfStandardInputOnItsOwn) {
   }
 }
 
+TEST(Cli, SlashQuestionMarkIsTheUsageOnWindowsAndALineElsewhere) {
+  const CliResult asked = RunCli({"/?"});
+  const CliResult line = RunCli({"--", "/?"});
+  EXPECT_EQ(asked.status, 0);
+  EXPECT_EQ(line.status, 0);
+#ifdef _WIN32
+  EXPECT_EQ(asked.out.rfind("Usage: orlinde-cli", 0), 0u) << asked.out;
+  EXPECT_NE(asked.out.find("/?"), std::string::npos);
+  EXPECT_NE(asked.out.find("WriteConsoleW"), std::string::npos);
+  EXPECT_EQ(line.out.find("Usage"), std::string::npos);
+#else
+  EXPECT_EQ(asked.out, line.out);
+  EXPECT_EQ(asked.out.find("Usage"), std::string::npos);
+#endif
+}
+
 TEST(Cli, BadUsageExitsWithStatusTwoAndTheUsage) {
   const std::vector<std::string> bad[] = {{"--frobnicate"},
                                           {"--decimals"},

@@ -1,6 +1,7 @@
 // The command line of orlinde-cli, read into what to do. Arguments starting with "--" are
 // options until a "--"; of the arguments with a single dash only -h, -V, -f and a bare "-" are
-// options, so that a line such as «-5+1» can be given as it is. Every other argument is a line.
+// options, so that a line such as «-5+1» can be given as it is. Every other argument is a line,
+// except that on Windows "/?" asks for the usage, as Windows' own programs do.
 #pragma once
 
 #include <span>
@@ -39,10 +40,19 @@ struct ParsedArguments {
   std::string error;
 };
 
+// Whether the command line follows Windows' ways too: "/?" for the usage, and a console that
+// is written in UTF-16.
+#ifdef _WIN32
+inline constexpr bool kWindowsCommandLine = true;
+#else
+inline constexpr bool kWindowsCommandLine = false;
+#endif
+
 // The arguments after the program's name.
-ParsedArguments ParseArguments(std::span<const std::string> arguments);
+ParsedArguments ParseArguments(std::span<const std::string> arguments,
+                               bool windows = kWindowsCommandLine);
 
 // The usage text of --help; its first line is the synopsis.
-extern const char kUsageText[];
+std::string UsageText(bool windows = kWindowsCommandLine);
 
 }  // namespace orlinde::cli

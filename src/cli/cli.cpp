@@ -176,11 +176,11 @@ int WriteAndClose(System& system, std::string_view text) {
 int RunCli(System& system, const Limits& limits) {
   const ParsedArguments parsed = ParseArguments(system.Arguments());
   switch (parsed.action) {
-    case ParsedArguments::Action::kHelp: return WriteAndClose(system, kUsageText);
+    case ParsedArguments::Action::kHelp: return WriteAndClose(system, UsageText());
     case ParsedArguments::Action::kVersion:
       return WriteAndClose(system, std::string(kProgram) + " " + ORLINDE_VERSION + "\n");
     case ParsedArguments::Action::kUsageError:
-      system.WriteError(std::string(kProgram) + ": " + parsed.error + "\n\n" + kUsageText);
+      system.WriteError(std::string(kProgram) + ": " + parsed.error + "\n\n" + UsageText());
       return 2;
     case ParsedArguments::Action::kRun: break;
   }

@@ -6,6 +6,9 @@
 //
 // At a console, Ctrl-Z then Enter ends the input, also after a partial line, which is then
 // calculated as the last line.
+//
+// A reader that leaves a pipe ends the program at once, quietly, whichever of the errors that
+// mean so a write gets (reader_gone_win32.h).
 // clang-format off
 #include <windows.h>
 #include <shellapi.h>
@@ -17,6 +20,7 @@
 #include <string_view>
 
 #include "cli/io.h"
+#include "cli/reader_gone_win32.h"
 
 namespace orlinde::cli {
 
@@ -175,10 +179,7 @@ class HandleOutput {
       const auto size = static_cast<DWORD>(std::min<std::size_t>(text.size(), 1u << 30));
       if (!WriteFile(handle_, text.data(), size, &written, nullptr)) {
         const DWORD error = GetLastError();
-        // The reader of a pipe has closed its end.
-        if (error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA) {
-          return {WriteResult::Outcome::kReaderGone, {}};
-        }
+        if (ReaderGone(error)) return {WriteResult::Outcome::kReaderGone, {}};
         return {WriteResult::Outcome::kFailed, ErrorText(error)};
       }
       text.remove_prefix(written);

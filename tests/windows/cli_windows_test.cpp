@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "cli/reader_gone_win32.h"
 #include "cli_runner.h"
 
 namespace orlinde::testing {
@@ -110,31 +111,119 @@ TEST(CliInAPipe, WritesEachResultWhileTheInputIsStillOpen) {
   EXPECT_EQ(got, "1+1=2\n2*3=6\n4/2=2\n（1+2）*3=9\n");
 }
 
-TEST(CliInAPipe, EndsAtOnceAndQuietlyWhenTheReaderLeaves) {
-  // An input that never ends: only the reader's leaving can end the tool.
-  Pipe input(true), output(false), errors(false);
-  const StandardHandles handles{input.read, output.write, errors.write};
-  const HANDLE process = StartCli({}, &handles);
-  ASSERT_NE(process, nullptr);
-  Pipe::Close(input.read);
-  Pipe::Close(output.write);
-  Pipe::Close(errors.write);
-  std::thread writer([pipe = input.write] {
-    std::string lines;
-    for (int i = 0; i < 1000; ++i) lines += "1+1\n";
-    while (WriteAll(pipe, lines)) {
+// Standard output as a pipe whose reader this test is, and which it can leave in two ways: by
+// closing the read end of an anonymous pipe, which makes the writer's next write fail with
+// ERROR_NO_DATA, or as the server of a named pipe that disconnects its client, which makes it
+// fail with ERROR_PIPE_NOT_CONNECTED (Wine shows a Unix pipe whose reader left the same way).
+class OutputPipe {
+ public:
+  enum class Leaving { kCloseReadEnd, kDisconnect };
+
+  explicit OutputPipe(Leaving leaving) : leaving_(leaving) {
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    if (leaving_ == Leaving::kCloseReadEnd) {
+      EXPECT_TRUE(CreatePipe(&reader_, &writer_, &inherit, 0));
+      SetHandleInformation(reader_, HANDLE_FLAG_INHERIT, 0);
+      return;
     }
-  });
-  std::string got;
-  EXPECT_TRUE(ReadUntil(output.read, got, "1+1=2\n"));
-  EXPECT_EQ(got.rfind("1+1=2\n", 0), 0u) << got.substr(0, 100);
-  Pipe::Close(output.read);
-  const auto start = Clock::now();
-  EXPECT_EQ(WaitForExit(process), 0);
-  EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 10);
-  // The writer stops when the tool has gone, its pipe's last reader with it.
-  writer.join();
-  EXPECT_EQ(ReadToEnd(errors.read), "");
+    const std::wstring name = L"\\\\.\\pipe\\orlinde-cli-test-" +
+                              std::to_wstring(GetCurrentProcessId()) + L"-" +
+                              std::to_wstring(++count_);
+    reader_ = CreateNamedPipeW(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1,
+                               4096, 4096, 0, nullptr);
+    EXPECT_NE(reader_, INVALID_HANDLE_VALUE);
+    writer_ = CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inherit, OPEN_EXISTING, 0, nullptr);
+    EXPECT_NE(writer_, INVALID_HANDLE_VALUE);
+    // The client has connected already; this only completes the server's side.
+    ConnectNamedPipe(reader_, nullptr);
+  }
+  ~OutputPipe() {
+    CloseWriter();
+    if (reader_ != nullptr) CloseHandle(reader_);
+  }
+  OutputPipe(const OutputPipe&) = delete;
+  OutputPipe& operator=(const OutputPipe&) = delete;
+
+  HANDLE reader() const { return reader_; }
+  HANDLE writer() const { return writer_; }
+  void CloseWriter() {
+    if (writer_ != nullptr) CloseHandle(writer_);
+    writer_ = nullptr;
+  }
+
+  void Leave() {
+    if (leaving_ == Leaving::kDisconnect) {
+      DisconnectNamedPipe(reader_);
+    } else {
+      CloseHandle(reader_);
+      reader_ = nullptr;
+    }
+  }
+
+ private:
+  static inline int count_ = 0;
+  Leaving leaving_;
+  HANDLE reader_ = nullptr;
+  HANDLE writer_ = nullptr;
+};
+
+TEST(CliInAPipe, EndsAtOnceAndQuietlyWhicheverWayTheReaderLeaves) {
+  using Leaving = OutputPipe::Leaving;
+  struct Case {
+    const char* name;
+    Leaving leaving;
+    DWORD error;  // what a write gets once the reader has left
+  } cases[] = {
+      {"the read end closed", Leaving::kCloseReadEnd, ERROR_NO_DATA},
+      {"the server disconnected", Leaving::kDisconnect, ERROR_PIPE_NOT_CONNECTED},
+  };
+  for (const Case& c : cases) {
+    // The pipe says what it is meant to say to a writer whose reader has left ...
+    {
+      OutputPipe output(c.leaving);
+      output.Leave();
+      DWORD written = 0;
+      EXPECT_FALSE(WriteFile(output.writer(), "1\n", 2, &written, nullptr)) << c.name;
+      EXPECT_EQ(GetLastError(), c.error) << c.name;
+    }
+    // ... and the tool, whose input never ends, ends at once when its reader leaves.
+    Pipe input(true), errors(false);
+    OutputPipe output(c.leaving);
+    const StandardHandles handles{input.read, output.writer(), errors.write};
+    const HANDLE process = StartCli({}, &handles);
+    ASSERT_NE(process, nullptr);
+    Pipe::Close(input.read);
+    Pipe::Close(errors.write);
+    output.CloseWriter();
+    std::thread writer([pipe = input.write] {
+      std::string lines;
+      for (int i = 0; i < 1000; ++i) lines += "1+1\n";
+      while (WriteAll(pipe, lines)) {
+      }
+    });
+    std::string got;
+    EXPECT_TRUE(ReadUntil(output.reader(), got, "1+1=2\n")) << c.name;
+    EXPECT_EQ(got.rfind("1+1=2\n", 0), 0u) << c.name << ": " << got.substr(0, 100);
+    output.Leave();
+    const auto start = Clock::now();
+    EXPECT_EQ(WaitForExit(process), 0) << c.name;
+    EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 10) << c.name;
+    // The writer stops when the tool has gone, its pipe's last reader with it.
+    writer.join();
+    EXPECT_EQ(ReadToEnd(errors.read), "") << c.name;
+  }
+}
+
+// The errors of a write that mean its reader left, against others a write may get. No pipe set
+// up here makes a write get ERROR_BROKEN_PIPE (Windows gives it to reads), so this is its check.
+TEST(CliInAPipe, TakesEachPipeErrorOfAReaderThatLeftForItsLeaving) {
+  for (const DWORD error : {ERROR_NO_DATA, ERROR_BROKEN_PIPE, ERROR_PIPE_NOT_CONNECTED}) {
+    EXPECT_TRUE(cli::ReaderGone(error)) << error;
+  }
+  for (const DWORD error : {ERROR_ACCESS_DENIED, ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL,
+                            ERROR_INVALID_HANDLE, ERROR_PIPE_BUSY, ERROR_WRITE_FAULT}) {
+    EXPECT_FALSE(cli::ReaderGone(error)) << error;
+  }
 }
 
 TEST(CliFailures, TellWhatFailedInTheSystemsWordsWithStatusOne) {
