@@ -201,7 +201,7 @@ TEST(FormatNumber, RoundsAndPadsTheDecimals) {
       {1.005, 2, "1.01"},
       {0.045, 2, "0.05"},
       {-0.005, 2, "-0.01"},
-      {-0.004, 2, "-0.00"},
+      {-0.004, 2, "0.00"},  // rounded to nothing: no sign
       {99.995, 2, "100.00"},
       {5, 2, "5.00"},
       {1.23456789e7, 3, "12345678.900"},
@@ -217,12 +217,12 @@ TEST(FormatNumber, RoundsAndPadsTheDecimals) {
       {-kInf, -2, "-1.#INF"},
       {InvalidOperationNaN(), 3, "-1.#IND"},
       {0, 2, "0.00"},
-      {-0.0, 1, "-0.0"},
+      {-0.0, 1, "0.0"},
       // Decimals far beyond what a double holds.
       {1.5, 400, "1.5" + Text(183, '0')},
       {1.5, 2147483647, "1.5" + Text(183, '0')},
       {1.5, -400, "0"},
-      {-1.5, -2147483647 - 1, "-0"},
+      {-1.5, -2147483647 - 1, "0"},
       {1e300, 200, "1e+300"},
       {1e300, -300, "1e+300"},
       {4.6e300, -300, "5e+300"},
@@ -241,10 +241,10 @@ TEST(RoundToDecimals, NeverMakesANotANumber) {
   } cases[] = {
       {1.5, 400, 1.5},   // 10^400 is infinite: nothing to round
       {1.5, -400, 0.0},  // ... and rounding to that many tens leaves zero
-      {-1.5, -400, -0.0},  {kInf, -400, kInf},        {-kInf, 400, -kInf},
+      {-1.5, -400, 0.0},  {kInf, -400, kInf},        {-kInf, 400, -kInf},
       {1e300, 100, 1e300},  // the scaled value overflows: unchanged
-      {0.0, 5, 0.0},       {-0.0, 5, -0.0},           {2.5, 0, 3.0},
-      {-0.4, 0, -0.0},     {0.4999999999995, 0, 1.0},  // less than 1e-12 below a half rounds up
+      {0.0, 5, 0.0},       {-0.0, 5, 0.0},           {2.5, 0, 3.0},
+      {-0.4, 0, 0.0},     {0.4999999999995, 0, 1.0},  // less than 1e-12 below a half rounds up
   };
   for (const Case& c : cases) {
     const double got = RoundToDecimals(c.x, c.decimals);

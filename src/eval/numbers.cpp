@@ -205,7 +205,8 @@ Text NumberToText(double x) {
 }
 
 double RoundToDecimals(double x, std::int32_t decimals) {
-  if (x == 0 || std::isnan(x)) return x;
+  if (x == 0) return 0.0;
+  if (std::isnan(x)) return x;
   const bool negative = std::signbit(x);
   const double magnitude = std::fabs(x);
   double p = 1;
@@ -215,7 +216,7 @@ double RoundToDecimals(double x, std::int32_t decimals) {
     if (std::isinf(p)) {
       // No double has that many decimals; rounding to that many tens leaves nothing.
       if (decimals > 0 || std::isinf(x)) return x;
-      return negative ? -0.0 : 0.0;
+      return 0.0;
     }
     if (decimals > 0) {
       y = magnitude * p;
@@ -230,6 +231,8 @@ double RoundToDecimals(double x, std::int32_t decimals) {
   double rounded = k;
   if (decimals > 0) rounded = k / p;
   if (decimals < 0) rounded = k * p;
+  // What rounds away to nothing is zero, without a sign: «-0» and «-0.00» read as a debt.
+  if (rounded == 0) return 0.0;
   return negative ? -rounded : rounded;
 }
 
