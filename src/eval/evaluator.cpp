@@ -6,8 +6,10 @@
 #include <csetjmp>
 #include <cstdlib>
 #include <new>
+#include <optional>
 
 #include "eval/engine_syntax.h"
+#include "eval/exact_arithmetic.h"
 #include "eval/floating_point.h"
 #include "eval/native_evaluator.h"
 #include "eval/numbers.h"
@@ -311,6 +313,7 @@ Text Evaluator::EvaluateExpression(std::string_view expression) {
 double Evaluator::EvaluateToNumber(std::string_view expression) {
   // The engine gives undefined for an empty expression, which reads as 0.
   if (expression.empty()) return 0.0;
+  if (const std::optional<double> exact = EvaluateExactly(expression)) return *exact;
   const NativeResult native = EvaluateNatively(expression);
   switch (native.kind) {
     case NativeResult::kValue:

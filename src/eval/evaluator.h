@@ -30,9 +30,10 @@ class Evaluator {
 
   Text EvaluateExpression(std::string_view expression);
 
-  // TextToNumber of EvaluateExpression, the number a result line shows. The arithmetic that the
-  // repair and the translation produce is answered natively, bit for bit as the engine would,
-  // without compiling it; everything else goes through the engine.
+  // The number a result line shows. Arithmetic on decimal numbers alone is computed exactly and
+  // rounded once (EvaluateExactly); otherwise it is TextToNumber of EvaluateExpression, where the
+  // arithmetic that the repair and the translation produce is answered natively, bit for bit as
+  // the engine would, without compiling it, and everything else goes through the engine.
   double EvaluateToNumber(std::string_view expression);
 
   // The names the engine's global object offers, for checking what an expression can reach.
