@@ -19,11 +19,13 @@
 # Usage: scripts/build-windows.sh [--build-only]
 #   --build-only   cross-build and package (and check the imports), but run nothing under Wine
 # ORLINDE_WINDOWS_LINES sets the number of random lines (default 100000).
+# ORLINDE_WINDOWS_BUILD_DIR and ORLINDE_LINUX_BUILD_DIR choose other folders for the Windows build
+# and for the Linux build it is compared with (default build-windows/ and build/).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-out=$root/build-windows
-linux=$root/build
+out=$(realpath -m "${ORLINDE_WINDOWS_BUILD_DIR:-$root/build-windows}")
+linux=$(realpath -m "${ORLINDE_LINUX_BUILD_DIR:-$root/build}")
 lines=${ORLINDE_WINDOWS_LINES:-100000}
 run_tests=1
 case "${1:-}" in
