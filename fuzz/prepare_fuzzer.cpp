@@ -5,14 +5,19 @@
 // calls, «Infinity» (an infinite percentage) and the exponent of a rewritten percentage
 // («1e-005»). So no prepared expression can hold a loop, a function, a string or a name the
 // engine would look up, which is what keeps an engine without a time-out from being made to
-// run for ever. Both are deterministic, and the number a result line shows is the engine's
-// answer read back, bit for bit, whether the native evaluator or the engine computed it.
+// run for ever. Both are deterministic, and the number a result line shows is, for plain
+// decimal arithmetic, the exact value rounded once, as a plain reference on Boost's fractions
+// computes it; for every other line, the engine's answer read back, bit for bit, whether the
+// native evaluator or the engine computed it.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "eval/evaluator.h"
+#include "eval/exact_arithmetic.h"
 #include "eval/numbers.h"
+#include "exact_reference.h"
 #include "fuzz_support.h"
 #include "repair/repair.h"
 #include "repair/repair_steps.h"
@@ -64,8 +69,26 @@ void CheckEvaluation(Evaluator& evaluator, const Text& expression) {
   const Text text = evaluator.EvaluateExpression(expression);
   Check(evaluator.EvaluateExpression(expression) == text, "evaluation is deterministic",
         expression);
-  Check(fuzz::SameNumber(evaluator.EvaluateToNumber(expression), TextToNumber(text)),
-        "EvaluateToNumber is TextToNumber of EvaluateExpression", expression);
+  const double shown = evaluator.EvaluateToNumber(expression);
+  const std::optional<reference::ExactOutcome> exact =
+      reference::ExactReference::Evaluate(expression);
+  if (!exact) {
+    Check(fuzz::SameNumber(shown, TextToNumber(text)),
+          "beyond exact arithmetic, EvaluateToNumber is TextToNumber of EvaluateExpression",
+          expression);
+    return;
+  }
+  if (exact->widest > reference::kTooWide) return;  // more than the reference follows
+  const double rounded = reference::NearestDouble(exact->value);
+  if (exact->widest <= kMaxExactBits / 2) {
+    Check(fuzz::SameNumber(shown, rounded), "exact arithmetic is the exact value rounded once",
+          expression);
+  } else {
+    // Near the bound the line may have been handed to the double evaluation.
+    Check(fuzz::SameNumber(shown, rounded) || fuzz::SameNumber(shown, TextToNumber(text)),
+          "wide exact arithmetic is the exact value rounded once or the double evaluation",
+          expression);
+  }
 }
 
 }  // namespace
