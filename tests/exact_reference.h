@@ -35,7 +35,7 @@ struct ExactOutcome {
   int widest = 0;
 };
 
-inline constexpr int kTooWide = 1 << 14;
+inline constexpr int kTooWide = 1 << 12;
 
 class ExactReference {
  public:
@@ -129,11 +129,11 @@ class ExactReference {
     return true;
   }
 
+  static int Bits(const Integer& x) {
+    return x == 0 ? 0 : static_cast<int>(boost::multiprecision::msb(abs(x))) + 1;
+  }
   void Note(const Rational& r) {
-    const auto bits = [](const Integer& x) {
-      return x == 0 ? 0 : static_cast<int>(boost::multiprecision::msb(abs(x))) + 1;
-    };
-    widest_ = std::max({widest_, bits(numerator(r)), bits(denominator(r))});
+    widest_ = std::max({widest_, Bits(numerator(r)), Bits(denominator(r))});
   }
   bool TooWide() const { return widest_ > kTooWide; }
 
@@ -188,14 +188,19 @@ class ExactReference {
     if (denominator(exponent) != 1) return false;
     const Integer k = numerator(exponent);
     if (k < 0 && base == 0) return false;
-    Rational result = 1;
+    // A base other than 0 and ±1 has a part of at least two bits, which the power multiplies.
     const bool trivial = base == 0 || base == 1 || base == -1;
-    const Integer steps = trivial ? Integer(abs(k) % 2 + (abs(k) > 0 ? 2 : 0)) : abs(k);
-    for (Integer i = 0; i < steps; ++i) {
-      result *= base;
-      Note(result);
-      if (TooWide()) return false;
+    const int base_bits = Bits(numerator(base)) + Bits(denominator(base));
+    if (!trivial && abs(k) * base_bits > 2 * kTooWide) {
+      widest_ = kTooWide + 1;
+      return false;
     }
+    const unsigned power = trivial ? static_cast<unsigned>(abs(k) % 2 + (k != 0 ? 2 : 0))
+                                   : static_cast<unsigned>(abs(k));
+    const Rational result(boost::multiprecision::pow(numerator(base), power),
+                          boost::multiprecision::pow(denominator(base), power));
+    Note(result);
+    if (TooWide()) return false;
     out = k < 0 ? Rational(1 / result) : result;
     Note(out);
     return true;
@@ -224,11 +229,16 @@ class ExactReference {
 // The double nearest to the fraction, ties to the even one, found by comparing the fraction
 // exactly with the doubles next to an approximation.
 inline double NearestDouble(const Rational& x) {
+  // Beyond the largest double by at least half its last unit: infinity.
+  const Rational largest(std::numeric_limits<double>::max());
+  const Rational half_unit(std::ldexp(1.0, 970));
+  if (abs(x) >= largest + half_unit) return x < 0 ? -HUGE_VAL : HUGE_VAL;
   double guess = x.convert_to<double>();
-  if (std::isinf(guess)) guess = std::copysign(HUGE_VAL, guess);
+  if (std::isinf(guess)) guess = std::copysign(std::numeric_limits<double>::max(), guess);
+  const auto distance = [&x](double d) { return Rational(abs(x - Rational(d))); };
   double best = guess;
   for (int step = 0; step < 4; ++step) best = std::nextafter(best, -HUGE_VAL);
-  const auto distance = [&x](double d) { return Rational(abs(x - Rational(d))); };
+  if (std::isinf(best)) best = -std::numeric_limits<double>::max();
   double candidate = best;
   for (int step = 0; step < 8; ++step) {
     candidate = std::nextafter(candidate, HUGE_VAL);
@@ -238,10 +248,6 @@ inline double NearestDouble(const Rational& x) {
     const bool even = (std::bit_cast<std::uint64_t>(candidate) & 1) == 0;
     if (dc < db || (dc == db && even)) best = candidate;
   }
-  // Beyond the largest double by at least half its last unit: infinity.
-  const Rational largest(std::numeric_limits<double>::max());
-  const Rational half_unit(std::ldexp(1.0, 970));
-  if (abs(x) >= largest + half_unit) return x < 0 ? -HUGE_VAL : HUGE_VAL;
   return best == 0 ? 0.0 : best;
 }
 

@@ -10,9 +10,12 @@
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "eval/engine_syntax.h"
 #include "text/text.h"
@@ -37,6 +40,7 @@ struct Decimal {
   std::size_t last = 0;     // index in digits of the last non-zero digit
   int count = 0;            // significant digits from first to last; 0 for the number zero
   std::int64_t exponent = 0;
+  std::uint64_t leading = 0;  // M itself when it has at most 19 digits
 };
 
 // The value of one significant digit of a literal, skipping its point.
@@ -47,121 +51,286 @@ void ForEachSignificantDigit(const Decimal& decimal, F&& f) {
   }
 }
 
-constexpr std::int64_t kPowersOfTen64[] = {1,
-                                           10,
-                                           100,
-                                           1000,
-                                           10000,
-                                           100000,
-                                           1000000,
-                                           10000000,
-                                           100000000,
-                                           1000000000,
-                                           10000000000,
-                                           100000000000,
-                                           1000000000000,
-                                           10000000000000,
-                                           100000000000000,
-                                           1000000000000000,
-                                           10000000000000000,
-                                           100000000000000000,
-                                           1000000000000000000};
+// The integers of the fixed-width fractions, and their magnitudes.
+#if defined(__SIZEOF_INT128__)
+__extension__ typedef __int128 Int128;
+__extension__ typedef unsigned __int128 UInt128;
+#endif
 
-// Fractions of 64-bit integers: the common lines (prices, counts, a few decimals) never leave
-// them, and they cost no more than doubles. Any overflow hands the line to Wide.
-struct Narrow {
+using BigInt = boost::multiprecision::cpp_int;
+
+template <class UInt>
+int BitLength(UInt x) {
+  int bits = 0;
+  if constexpr (sizeof(UInt) > 8) {
+    const auto high = static_cast<std::uint64_t>(x >> 64);
+    if (high != 0) return 128 - __builtin_clzll(high);
+  }
+  const auto low = static_cast<std::uint64_t>(x);
+  if (low != 0) bits = 64 - __builtin_clzll(low);
+  return bits;
+}
+
+int BitLength(const BigInt& x) {
+  return x == 0 ? 0 : static_cast<int>(boost::multiprecision::msb(abs(x))) + 1;
+}
+
+template <class UInt>
+int TrailingZeros(UInt x) {
+  const auto low = static_cast<std::uint64_t>(x);
+  if constexpr (sizeof(UInt) > 8) {
+    if (low == 0) return 64 + __builtin_ctzll(static_cast<std::uint64_t>(x >> 64));
+  }
+  return __builtin_ctzll(low);
+}
+
+// Stein's algorithm: shifts and subtractions, several times faster here than Euclid's
+// divisions.
+template <class UInt>
+UInt Gcd(UInt a, UInt b) {
+  if (a == 1 || b == 1) return 1;  // whole numbers need nothing
+  if (a == 0) return b;
+  if (b == 0) return a;
+  const int shift = TrailingZeros(a | b);
+  a >>= TrailingZeros(a);
+  do {
+    b >>= TrailingZeros(b);
+    if (a > b) std::swap(a, b);
+    b -= a;
+  } while (b != 0);
+  return a << shift;
+}
+
+// The fraction a/d (both positive, each below half the range of U) rounded to the nearest
+// double, ties to even, through the subnormal numbers and up to infinity: 2^k ≤ a/d < 2^(k+1),
+// then the quotient's bits one by one, as many as the double keeps and one more, and whether
+// anything remains.
+template <class U>
+double RoundFraction(bool negative, U a, U d) {
+  int k = BitLength(a) - BitLength(d);
+  U r = a;
+  if (k > 0) d <<= k;
+  if (k < 0) r <<= -k;
+  if (r < d) {
+    r <<= 1;
+    --k;
+  }
+  double magnitude = 0;
+  if (k > 1023) {
+    magnitude = HUGE_VAL;
+  } else {
+    // The bits a double of this size keeps: 53, fewer below 2^-1022, none below 2^-1075.
+    const int keep = std::min(53, k + 1075);
+    if (keep >= 0) {
+      std::uint64_t bits = 0;
+      for (int i = 0; i <= keep; ++i) {
+        bits <<= 1;
+        if (r >= d) {
+          bits |= 1;
+          r -= d;
+        }
+        r <<= 1;
+      }
+      const bool round = (bits & 1) != 0;
+      bits >>= 1;
+      if (round && (r != 0 || (bits & 1) != 0)) ++bits;
+      magnitude = std::ldexp(static_cast<double>(bits), k - keep + 1);
+    }
+  }
+  return negative ? -magnitude : magnitude;
+}
+
+#if defined(__SIZEOF_INT128__)
+// The same for 64-bit parts, with one division of 128-bit integers instead of a loop: a third of
+// the lines end with such a fraction. The quotient has 55 or 56 bits, of which the double keeps
+// 53; a fraction of this size is never subnormal.
+double RoundFraction(bool negative, std::uint64_t a, std::uint64_t d) {
+  const int shift = 55 + BitLength(d) - BitLength(a);
+  const UInt128 num = shift >= 0 ? UInt128(a) << shift : UInt128(a);
+  const UInt128 den = shift >= 0 ? UInt128(d) : UInt128(d) << -shift;
+  const UInt128 q = num / den;
+  const bool sticky = num - q * den != 0;
+  const int drop = BitLength(q) - 53;
+  auto kept = static_cast<std::uint64_t>(q >> drop);
+  const auto rest = static_cast<std::uint64_t>(q) & ((std::uint64_t{1} << drop) - 1);
+  const std::uint64_t half = std::uint64_t{1} << (drop - 1);
+  if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++kept;
+  const double magnitude = std::ldexp(static_cast<double>(kept), drop - shift);
+  return negative ? -magnitude : magnitude;
+}
+#endif
+
+// 10^0 up to the largest power of ten a signed integer of that size holds (the standard's
+// numeric_limits does not describe 128-bit integers in strict mode).
+template <class Int>
+constexpr auto PowersOfTen() {
+  constexpr int kCount = sizeof(Int) == 8 ? 19 : 39;
+  std::array<Int, kCount> powers{};
+  powers[0] = 1;
+  for (int i = 1; i < kCount; ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}
+
+// Fractions of fixed-width integers: the common lines (prices, counts, a few decimals) never
+// leave 64 bits, and most others fit in 128, at the cost of doubles. Any overflow hands the line
+// to a wider arithmetic.
+template <class Int, class UInt>
+struct FixedWidth {
   struct Value {
-    std::int64_t n = 0;
-    std::int64_t d = 1;  // always positive; the fraction is not kept in lowest terms
+    Int n = 0;
+    Int d = 1;  // always positive
   };
+
+  static constexpr auto kPowersOfTen = PowersOfTen<Int>();
+  static constexpr int kMaxDigits = static_cast<int>(kPowersOfTen.size()) - 1;
+  static constexpr Int kMin = static_cast<Int>(UInt(1) << (8 * sizeof(Int) - 1));
+
+  static UInt Magnitude(Int x) { return x < 0 ? UInt(0) - UInt(x) : UInt(x); }
 
   static Status FromDecimal(const Decimal& decimal, Value& out) {
     out = {};
     if (decimal.count == 0) return Status::kOk;
-    if (decimal.count > 18 || decimal.exponent > 18 || decimal.exponent < -18) {
+    if (decimal.count > kMaxDigits || decimal.exponent > kMaxDigits ||
+        decimal.exponent < -kMaxDigits) {
       return Status::kTooBig;
     }
-    std::int64_t m = 0;
-    ForEachSignificantDigit(decimal, [&m](int digit) { m = m * 10 + digit; });
-    if (decimal.exponent >= 0) {
-      if (__builtin_mul_overflow(m, kPowersOfTen64[decimal.exponent], &out.n)) {
-        return Status::kTooBig;
-      }
-    } else {
-      out.n = m;
-      out.d = kPowersOfTen64[-decimal.exponent];
+    Int m = static_cast<Int>(decimal.leading);
+    if (decimal.count > 19) {
+      m = 0;
+      ForEachSignificantDigit(decimal, [&m](int digit) { m = m * 10 + digit; });
     }
-    return Status::kOk;
+    if (decimal.exponent < 0) {
+      out.n = m;
+      out.d = kPowersOfTen[-decimal.exponent];
+      return Status::kOk;
+    }
+    return __builtin_mul_overflow(m, kPowersOfTen[decimal.exponent], &out.n) ? Status::kTooBig
+                                                                             : Status::kOk;
+  }
+
+  // Fractions are not kept in lowest terms: cancelling costs divisions, which most lines never
+  // need. They are cancelled only when a result would overflow, and the step is tried again:
+  // first the twos and fives that decimals bring, which is cheap, then whatever else there is.
+  static void CancelTwosAndFives(Int& n, Int& d) {
+    if (n == 0) return;
+    const int twos = std::min(TrailingZeros(Magnitude(n)), TrailingZeros(UInt(d)));
+    n >>= twos;
+    d >>= twos;
+    while (n % 5 == 0 && d % 5 == 0) {
+      n /= 5;
+      d /= 5;
+    }
+  }
+  static void Reduce(Value& a) {
+    const Int g = static_cast<Int>(Gcd(Magnitude(a.n), UInt(a.d)));
+    if (g > 1) {
+      a.n /= g;
+      a.d /= g;
+    }
   }
 
   static Status Negate(Value& a) {
-    return __builtin_sub_overflow(std::int64_t{0}, a.n, &a.n) ? Status::kTooBig : Status::kOk;
+    return __builtin_sub_overflow(Int(0), a.n, &a.n) ? Status::kTooBig : Status::kOk;
+  }
+
+  static bool TryAdd(Value& a, Int bn, const Value& b) {
+    Int left = 0;
+    Int right = 0;
+    Int d = 0;
+    if (a.d == b.d) {
+      if (__builtin_add_overflow(a.n, bn, &left)) return false;
+      a.n = left;
+      return true;
+    }
+    if (__builtin_mul_overflow(a.n, b.d, &left) || __builtin_mul_overflow(bn, a.d, &right) ||
+        __builtin_mul_overflow(a.d, b.d, &d) || __builtin_add_overflow(left, right, &left)) {
+      return false;
+    }
+    a = {left, d};
+    return true;
   }
 
   static Status Add(Value& a, const Value& b, bool subtract) {
-    std::int64_t bn = b.n;
-    if (subtract && __builtin_sub_overflow(std::int64_t{0}, bn, &bn)) return Status::kTooBig;
-    std::int64_t left = 0;
-    std::int64_t right = 0;
-    std::int64_t d = 0;
-    bool overflow = false;
-    // Decimals mostly have one denominator a multiple of the other: no need to multiply both.
-    if (b.d % a.d == 0) {
-      overflow = __builtin_mul_overflow(a.n, b.d / a.d, &left);
-      right = bn;
-      d = b.d;
-    } else if (a.d % b.d == 0) {
-      left = a.n;
-      overflow = __builtin_mul_overflow(bn, a.d / b.d, &right);
-      d = a.d;
-    } else {
-      overflow = __builtin_mul_overflow(a.n, b.d, &left) ||
-                 __builtin_mul_overflow(bn, a.d, &right) || __builtin_mul_overflow(a.d, b.d, &d);
+    Int bn = b.n;
+    if (subtract && __builtin_sub_overflow(Int(0), bn, &bn)) return Status::kTooBig;
+    if (TryAdd(a, bn, b)) return Status::kOk;
+    Value right{bn, b.d};
+    CancelTwosAndFives(a.n, a.d);
+    CancelTwosAndFives(right.n, right.d);
+    if (TryAdd(a, right.n, right)) return Status::kOk;
+    // Over the least common denominator of the fractions in lowest terms.
+    Reduce(a);
+    Reduce(right);
+    const Int g = static_cast<Int>(Gcd(UInt(a.d), UInt(right.d)));
+    Int left_n = 0;
+    Int right_n = 0;
+    Int d = 0;
+    if (__builtin_mul_overflow(a.n, right.d / g, &left_n) ||
+        __builtin_mul_overflow(right.n, a.d / g, &right_n) ||
+        __builtin_mul_overflow(a.d / g, right.d, &d) ||
+        __builtin_add_overflow(left_n, right_n, &left_n)) {
+      return Status::kTooBig;
     }
-    if (overflow || __builtin_add_overflow(left, right, &a.n)) return Status::kTooBig;
-    a.d = d;
+    a = {left_n, d};
     return Status::kOk;
   }
 
   static Status Multiply(Value& a, const Value& b) {
-    if (__builtin_mul_overflow(a.n, b.n, &a.n) || __builtin_mul_overflow(a.d, b.d, &a.d)) {
-      return Status::kTooBig;
+    Int n = 0;
+    Int d = 0;
+    if (!__builtin_mul_overflow(a.n, b.n, &n) && !__builtin_mul_overflow(a.d, b.d, &d)) {
+      a = {n, d};
+      return Status::kOk;
     }
-    return Status::kOk;
-  }
-
-  static Status Divide(Value& a, const Value& b) {
-    if (b.n == 0) return Status::kNotExact;
-    std::int64_t n = 0;
-    std::int64_t d = 0;
-    if (__builtin_mul_overflow(a.n, b.d, &n) || __builtin_mul_overflow(a.d, b.n, &d)) {
-      return Status::kTooBig;
+    Value left = a;
+    Value right = b;
+    CancelTwosAndFives(left.n, right.d);
+    CancelTwosAndFives(right.n, left.d);
+    CancelTwosAndFives(left.n, left.d);
+    CancelTwosAndFives(right.n, right.d);
+    if (!__builtin_mul_overflow(left.n, right.n, &n) &&
+        !__builtin_mul_overflow(left.d, right.d, &d)) {
+      a = {n, d};
+      return Status::kOk;
     }
-    if (d < 0 && (__builtin_sub_overflow(std::int64_t{0}, n, &n) ||
-                  __builtin_sub_overflow(std::int64_t{0}, d, &d))) {
+    // Cancelled crosswise: a product of fractions in lowest terms is then one too.
+    Reduce(left);
+    Reduce(right);
+    a = left;
+    const Int g1 = static_cast<Int>(Gcd(Magnitude(a.n), UInt(right.d)));
+    const Int g2 = static_cast<Int>(Gcd(Magnitude(right.n), UInt(a.d)));
+    if (__builtin_mul_overflow(a.n / g1, right.n / g2, &n) ||
+        __builtin_mul_overflow(a.d / g2, right.d / g1, &d)) {
       return Status::kTooBig;
     }
     a = {n, d};
     return Status::kOk;
   }
 
+  static Status Divide(Value& a, const Value& b) {
+    if (b.n == 0) return Status::kNotExact;
+    if (b.n == kMin) return Status::kTooBig;
+    // Dividing is multiplying by the inverse, whose sign goes to its numerator.
+    const Value inverse = b.n < 0 ? Value{-b.d, -b.n} : Value{b.d, b.n};
+    return Multiply(a, inverse);
+  }
+
   static Status Power(Value& base, const Value& exponent) {
     if (exponent.n % exponent.d != 0) return Status::kNotExact;
-    std::int64_t k = exponent.n / exponent.d;
+    Int k = exponent.n / exponent.d;
+    Reduce(base);
     if (k < 0) {
       Value one{1, 1};
       const Status inverted = Divide(one, base);
       if (inverted != Status::kOk) return inverted;
       base = one;
-      if (k == std::numeric_limits<std::int64_t>::min()) return Status::kTooBig;
+      if (k == kMin) return Status::kTooBig;
       k = -k;
     }
     Value result{1, 1};
     Value square = base;
     while (k > 0) {
-      if (k & 1) {
-        if (Multiply(result, square) != Status::kOk) return Status::kTooBig;
-      }
+      if ((k & 1) != 0 && Multiply(result, square) != Status::kOk) return Status::kTooBig;
       k >>= 1;
       if (k > 0 && Multiply(square, square) != Status::kOk) return Status::kTooBig;
     }
@@ -169,51 +338,18 @@ struct Narrow {
     return Status::kOk;
   }
 
-  // Both parts within 2^53 are doubles exactly, and one division of them rounds correctly.
   static bool ToDouble(const Value& a, double& out) {
-    constexpr std::int64_t kExact = std::int64_t{1} << 53;
-    if (a.n > kExact || a.n < -kExact || a.d > kExact) return false;
-    out = static_cast<double>(a.n) / static_cast<double>(a.d);
+    // Both within 2^53 are doubles exactly, and one division of them rounds correctly.
+    constexpr Int kExact = Int(1) << 53;
+    if (a.n >= -kExact && a.n <= kExact && a.d <= kExact) {
+      out = static_cast<double>(a.n) / static_cast<double>(a.d);
+      return true;
+    }
+    if (a.n == kMin) return false;
+    out = RoundFraction(a.n < 0, Magnitude(a.n), UInt(a.d));
     return true;
   }
 };
-
-using BigInt = boost::multiprecision::cpp_int;
-
-int BitLength(const BigInt& x) {
-  return x == 0 ? 0 : static_cast<int>(boost::multiprecision::msb(abs(x))) + 1;
-}
-
-// The fraction n/d (d positive) rounded to the nearest double, ties to even, through subnormal
-// numbers and up to infinity.
-double RoundToDouble(const BigInt& n, const BigInt& d) {
-  if (n == 0) return 0.0;
-  const bool negative = n < 0;
-  const BigInt a = abs(n);
-  // A quotient of 55 or 56 bits, with the remainder kept as a sticky bit, holds what rounding
-  // to 53 bits needs.
-  const int shift = 55 - (BitLength(a) - BitLength(d));
-  BigInt q;
-  BigInt r;
-  if (shift >= 0) {
-    divide_qr(BigInt(a << shift), d, q, r);
-  } else {
-    divide_qr(a, BigInt(d << -shift), q, r);
-  }
-  const bool sticky = r != 0;
-  // q × 2^-shift lies in [2^top, 2^(top+1)).
-  const int top = BitLength(q) - 1 - shift;
-  if (top > 1023) return negative ? -HUGE_VAL : HUGE_VAL;
-  // The weight of the last bit the double keeps, lower for subnormal numbers.
-  const int ulp = std::max(top - 52, -1074);
-  const int drop = ulp + shift;  // bits of q below that weight; at least 2
-  BigInt kept = q >> drop;
-  const BigInt rest = q - (kept << drop);
-  const BigInt half = BigInt(1) << (drop - 1);
-  if (rest > half || (rest == half && (sticky || (kept & 1) != 0))) ++kept;
-  const double magnitude = std::ldexp(kept.convert_to<double>(), ulp);
-  return negative ? -magnitude : magnitude;
-}
 
 // Fractions of integers of any size, bounded by kMaxExactBits once common factors are
 // cancelled. They are cancelled only when a number passes twice that size, so that the costly
@@ -238,9 +374,10 @@ struct Wide {
   }
 
   static BigInt PowerOfTen(std::int64_t k) {
+    constexpr auto kPowers = PowersOfTen<std::int64_t>();
     BigInt p = 1;
-    for (; k >= 18; k -= 18) p *= kPowersOfTen64[18];
-    return p * kPowersOfTen64[k];
+    for (; k >= 18; k -= 18) p *= kPowers[18];
+    return p * kPowers[k];
   }
 
   static Status FromDecimal(const Decimal& decimal, Value& out) {
@@ -252,17 +389,19 @@ struct Wide {
         decimal.exponent < -kMaxDigits) {
       return Status::kNotExact;
     }
+    constexpr std::int64_t kChunk = 1'000'000'000'000'000'000;
     std::int64_t chunk = 0;
-    int chunk_digits = 0;
+    std::int64_t scale = 1;
     ForEachSignificantDigit(decimal, [&](int digit) {
       chunk = chunk * 10 + digit;
-      if (++chunk_digits == 18) {
-        out.n = out.n * kPowersOfTen64[18] + chunk;
+      scale *= 10;
+      if (scale == kChunk) {
+        out.n = out.n * kChunk + chunk;
         chunk = 0;
-        chunk_digits = 0;
+        scale = 1;
       }
     });
-    out.n = out.n * kPowersOfTen64[chunk_digits] + chunk;
+    out.n = out.n * scale + chunk;
     if (decimal.exponent >= 0) {
       out.n *= PowerOfTen(decimal.exponent);
     } else {
@@ -284,7 +423,7 @@ struct Wide {
         a.n += b.n;
       }
     } else {
-      BigInt right = b.n * a.d;
+      const BigInt right = b.n * a.d;
       a.n *= b.d;
       if (subtract) {
         a.n -= right;
@@ -346,7 +485,7 @@ struct Wide {
     if (k > kMaxExactBits || static_cast<int>(k) * (bits - 1) > kMaxExactBits) {
       return Status::kNotExact;
     }
-    const unsigned power = static_cast<unsigned>(k);
+    const auto power = static_cast<unsigned>(k);
     base.n = boost::multiprecision::pow(base.n, power);
     base.d = boost::multiprecision::pow(base.d, power);
     const bool fits = BitLength(base.n) <= kMaxExactBits && BitLength(base.d) <= kMaxExactBits;
@@ -354,7 +493,7 @@ struct Wide {
   }
 
   static bool ToDouble(const Value& a, double& out) {
-    out = RoundToDouble(a.n, a.d);
+    out = a.n == 0 ? 0.0 : RoundFraction(a.n < 0, BigInt(abs(a.n)), a.d);
     return true;
   }
 };
@@ -435,29 +574,23 @@ class Parser {
     const std::size_t begin = i_;
     Decimal decimal;
     bool in_fraction = false;
-    std::int64_t integer_digits = 0;
     std::int64_t fraction_digits = 0;
-    // Where the last non-zero digit stands: its count among the integer digits, or among the
-    // fraction's.
-    std::int64_t last_integer_digit = 0;
-    std::int64_t last_fraction_digit = 0;
+    // The digits from the first significant one on, and their value while it fits.
+    int taken = 0;
+    std::uint64_t running = 0;
     for (; i_ < s_.size(); ++i_) {
       const char c = s_[i_];
-      if (c == '.' && !in_fraction) {
-        in_fraction = true;
+      if (IsAsciiDigit(c)) {
+        fraction_digits += in_fraction;
+        if (taken == 0) {
+          if (c == '0') continue;
+          decimal.first = i_ - begin;
+        }
+        if (++taken <= 19) running = running * 10 + static_cast<unsigned>(c - '0');
         continue;
       }
-      if (!IsAsciiDigit(c)) break;
-      if (in_fraction) {
-        ++fraction_digits;
-      } else {
-        ++integer_digits;
-      }
-      if (c == '0') continue;
-      if (decimal.count++ == 0) decimal.first = i_ - begin;
-      decimal.last = i_ - begin;
-      last_integer_digit = in_fraction ? 0 : integer_digits;
-      last_fraction_digit = in_fraction ? fraction_digits : 0;
+      if (c != '.' || in_fraction) break;
+      in_fraction = true;
     }
     decimal.digits = s_.substr(begin, i_ - begin);
     std::int64_t exponent = 0;
@@ -475,15 +608,24 @@ class Parser {
     }
     // A letter or digit right after a literal, or a number in another base, is no decimal.
     if (i_ < s_.size() && IsEngineIdentifierPart(s_[i_])) return Stop(Status::kNotExact);
-    if (decimal.count > 0) {
-      // decimal.count so far counted the non-zero digits; the zeros between them count too.
-      decimal.count = 0;
-      for (std::size_t k = decimal.first; k <= decimal.last; ++k) {
-        if (decimal.digits[k] != '.') ++decimal.count;
+    if (taken > 0) {
+      // Trailing zeros only scale the number: M ends at the last non-zero digit.
+      std::size_t last = decimal.digits.size() - 1;
+      int zeros = 0;
+      for (; decimal.digits[last] == '0' || decimal.digits[last] == '.'; --last) {
+        zeros += decimal.digits[last] == '0';
       }
-      const std::int64_t weight =
-          last_fraction_digit > 0 ? -last_fraction_digit : integer_digits - last_integer_digit;
-      decimal.exponent = weight + exponent;
+      decimal.last = last;
+      decimal.count = taken - zeros;
+      decimal.exponent = exponent - fraction_digits + zeros;
+      if (taken <= 19) {
+        decimal.leading = running;
+        for (int k = 0; k < zeros; ++k) decimal.leading /= 10;
+      } else if (decimal.count <= 19) {
+        ForEachSignificantDigit(decimal, [&decimal](int digit) {
+          decimal.leading = decimal.leading * 10 + static_cast<unsigned>(digit);
+        });
+      }
     }
     token_ = Token::kNumber;
     Check(Arithmetic::FromDecimal(decimal, number_));
@@ -573,14 +715,16 @@ class Parser {
 }  // namespace
 
 std::optional<double> EvaluateExactly(std::string_view expression) {
+  // The narrowest arithmetic that holds the line's numbers answers; all give the same value.
   double value = 0;
-  switch (Parser<Narrow>(expression).Evaluate(value)) {
-    case Status::kOk: return value == 0 ? 0.0 : value;
-    case Status::kNotExact: return std::nullopt;
-    case Status::kTooBig: break;
-  }
-  if (Parser<Wide>(expression).Evaluate(value) == Status::kOk) return value == 0 ? 0.0 : value;
-  return std::nullopt;
+  Status status = Parser<FixedWidth<std::int64_t, std::uint64_t>>(expression).Evaluate(value);
+#if defined(__SIZEOF_INT128__)
+  if (status == Status::kTooBig)
+    status = Parser<FixedWidth<Int128, UInt128>>(expression).Evaluate(value);
+#endif
+  if (status == Status::kTooBig) status = Parser<Wide>(expression).Evaluate(value);
+  if (status != Status::kOk) return std::nullopt;
+  return value == 0 ? 0.0 : value;
 }
 
 }  // namespace orlinde

@@ -364,6 +364,18 @@ TEST_F(MainWindowTest, PastedLinesAreCalculatedInOneRun) {
   EXPECT_EQ(w.ResultsText(), "1+1=2\r\n=0\r\n2=2\r\n");
 }
 
+TEST_F(MainWindowTest, MoneyAddsUpAsOnPaperInEitherMode) {
+  w.Paste(w.Input(), QStringLiteral("100-99.99\n0.1+0.2-0.3\n19.99*3-59.97\n1000*(1+5%)\n0-0.4"));
+  EXPECT_EQ(w.ResultsText(),
+            "100-99.99=0.01\r\n0.1+0.2-0.3=0\r\n19.99*3-59.97=0\r\n1000*(1+5)=6000\r\n"
+            "0-0.4=-0.4\r\n");
+  w.Click(w.Button(Control::选择框2));
+  w.Type(w.Decimals(), "-");
+  EXPECT_EQ(w.ResultsText(),
+            "100-99.99=0\r\n0.1+0.2-0.3=0\r\n19.99*3-59.97=0\r\n1000*(1+0.05)=1050\r\n"
+            "0-0.4=0\r\n");
+}
+
 TEST_F(MainWindowTest, DecimalsRoundTheResultsAsTheyAreTyped) {
   w.Type(w.Input(), "1/3");
   w.Type(w.Decimals(), "2");

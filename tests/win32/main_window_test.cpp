@@ -277,6 +277,18 @@ TEST_F(Win32WindowTest, ModeAndDecimalsRecalculateEveryLine) {
   EXPECT_EQ(WindowText(results), Expected());
 }
 
+TEST_F(Win32WindowTest, MoneyAddsUpAsOnPaperInEitherMode) {
+  Paste(input, u"100-99.99\r\n0.1+0.2-0.3\r\n19.99*3-59.97\r\n1000*(1+5%)\r\n0-0.4");
+  EXPECT_EQ(WindowText(results),
+            u"100-99.99=0.01\r\n0.1+0.2-0.3=0\r\n19.99*3-59.97=0\r\n"
+            u"1000*(1+5)=6000\r\n0-0.4=-0.4\r\n");
+  Click(Control::选择框2);
+  SendMessageW(decimals, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"-"));
+  EXPECT_EQ(WindowText(results),
+            u"100-99.99=0\r\n0.1+0.2-0.3=0\r\n19.99*3-59.97=0\r\n"
+            u"1000*(1+0.05)=1050\r\n0-0.4=0\r\n");
+}
+
 TEST_F(Win32WindowTest, TheDecimalsBoxTakesWholeNumbersAndNormalisesWhenLeft) {
   SetFocus(decimals);
   Type(decimals, u"a.");
