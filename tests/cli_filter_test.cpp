@@ -28,6 +28,8 @@ class FakeSystem : public System {
  public:
   std::vector<std::string> arguments;
   std::map<std::string, std::vector<Step>> files;  // "" is standard input
+  // Standard input hands out characters the system turned into UTF-8, as a Windows console does.
+  bool standard_input_is_text = false;
   // Writes fail once this many bytes are written: a part of the write that crosses the line goes
   // through, the rest fails as `write_failure` does.
   std::size_t output_room = std::string::npos;
@@ -59,7 +61,10 @@ class FakeSystem : public System {
   class FakeInput : public Input {
    public:
     FakeInput(FakeSystem& system, const std::string& name)
-        : system_(system), steps_(system.files[name]), next_(system.positions[name]) {}
+        : system_(system),
+          steps_(system.files[name]),
+          next_(system.positions[name]),
+          text_(name.empty() && system.standard_input_is_text) {}
     ReadResult Read(std::span<char> buffer) override {
       system_.log.push_back("read");
       ++system_.reads;
@@ -70,11 +75,13 @@ class FakeSystem : public System {
       return {step.bytes.size(), step.end, step.error};
     }
     bool WouldWait() override { return next_ < steps_.size() && steps_[next_].waits; }
+    bool IsUtf8Text() const override { return text_; }
 
    private:
     FakeSystem& system_;
     const std::vector<Step>& steps_;
     std::size_t& next_;  // shared by every opening of the same input, as a descriptor's offset
+    bool text_;
   };
 
   std::map<std::string, std::size_t> positions;
@@ -167,6 +174,17 @@ TEST(CliFilter, ReadsTheByteOrderMarkOfEachInputOnItsOwn) {
   EXPECT_EQ(RunCli(system), 0);
   EXPECT_EQ(system.written, "1+1=2\n2*3=6\n4=4\n1+1=2\n5=5\n1=1\n");
   EXPECT_EQ(system.errors, "");
+}
+
+TEST(CliFilter, ReadsCharactersFromAConsoleWhateverTheEncoding) {
+  for (const char* encoding : {"auto", "utf-8", "gbk", "utf-16le", "utf-16be"}) {
+    FakeSystem system;
+    system.arguments = {"--scientific", "--encoding", encoding};
+    system.standard_input_is_text = true;
+    system.files[""] = {{"（1+2）*3\n"}};
+    EXPECT_EQ(RunCli(system), 0);
+    EXPECT_EQ(system.written, "（1+2）*3=9\n") << encoding;
+  }
 }
 
 TEST(CliFilter, WritesUtf16ResultsBeforeAReadThatWouldWait) {

@@ -91,9 +91,10 @@ class Filter {
     return any || Emit("", argument_encoding_);
   }
 
-  // Each input has its own byte-order mark, or none.
+  // Each input has its own byte-order mark, or none. What a person types at a console is
+  // characters, which the system hands on as UTF-8 whatever --encoding says of files and pipes.
   bool CalculateInput(Input& input, const std::string& name) {
-    InputDecoder decoder(options_.encoding);
+    InputDecoder decoder(input.IsUtf8Text() ? InputEncoding::kUtf8 : options_.encoding);
     LineSplitter splitter(limits_.max_line_bytes);
     for (;;) {
       if (!out_.empty() && input.WouldWait() && !Flush()) return false;

@@ -5,8 +5,9 @@
 // An implementation for another system provides:
 //  - the command-line arguments after the program's name, as UTF-8;
 //  - inputs (standard input, a named file) that read bytes, say when the input ends (also when
-//    a person ends it at a terminal in the middle of a line) and whether the next read would wait
-//    for a writer or a person;
+//    a person ends it at a terminal in the middle of a line), whether the next read would wait
+//    for a writer or a person, and whether the bytes are characters the system turned into
+//    UTF-8;
 //  - standard output, written only in whole lines, which tells a reader that went away from a
 //    failure, and a last check when it is closed;
 //  - standard error for messages.
@@ -40,6 +41,10 @@ class Input {
   // Whether Read would have to wait now: a pipe or a terminal with nothing ready. A file never
   // waits. When in doubt, true.
   virtual bool WouldWait() = 0;
+  // Whether the system hands out this input as characters it has already turned into UTF-8
+  // (a Windows console, which is read as UTF-16) rather than as the bytes of a file or a pipe,
+  // of which --encoding speaks.
+  virtual bool IsUtf8Text() const { return false; }
 };
 
 struct OpenResult {

@@ -99,6 +99,8 @@ class HandleInput : public Input {
     return {0, false, ErrorText(error)};
   }
 
+  bool IsUtf8Text() const override { return kind_ == Kind::kConsole; }
+
   bool WouldWait() override {
     switch (kind_) {
       case Kind::kFile: return false;

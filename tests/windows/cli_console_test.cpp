@@ -134,6 +134,18 @@ TEST(CliAtAConsole, ShowsEachResultAtOnceInAnyCodePageAndEndsAtCtrlZAfterAPartia
   }
 }
 
+// --encoding speaks of the bytes of files and pipes; what is typed at a console is characters.
+TEST(CliAtAConsole, ReadsWhatIsTypedAsCharactersWhateverTheEncoding) {
+  for (const char* encoding : {"gbk", "utf-16le", "utf-16be"}) {
+    ConsoleRun run({"--scientific", "--encoding", encoding}, 936);
+    ASSERT_TRUE(run.Ready()) << encoding;
+    run.Type("（1+2）*3\r");
+    EXPECT_TRUE(run.WaitForScreen("（1+2）*3=9\n")) << encoding << ":\n" << run.Screen();
+    run.Type("\x1a\r");
+    EXPECT_EQ(run.Exit(), 0) << encoding;
+  }
+}
+
 TEST(CliAtAConsole, EndsAtCtrlZOnALineOfItsOwn) {
   ConsoleRun run({}, 437);
   ASSERT_TRUE(run.Ready());
