@@ -1,8 +1,9 @@
-// The mathematical functions an expression can reach, one implementation for every platform.
-// Each is computed in quadruple precision (libquadmath, which ships with GCC for Linux and for
-// Windows alike) and rounded once to double, so a result never depends on the platform's C
-// library: on Windows that library reduces large arguments of sin and cos wrongly and differs
-// from glibc in the last digits of most other functions.
+// The mathematical functions an expression can reach, correctly rounded to the nearest double on
+// every platform, so that a result never depends on the platform's C library (Windows' reduces
+// large arguments of sin and cos wrongly, and the C libraries differ in the last digits of most
+// other functions): MPFR on Linux, on every architecture (portable_math_mpfr.cpp), and
+// quadruple precision rounded once on Windows (portable_math_quadmath.cpp), which the comparison
+// of the two builds holds to the same bits. A not-a-number result is always the same one.
 //
 // The semantics are those of the C functions of the same names (pow(1, NaN) is 1); the engine
 // and the native evaluator add the ECMAScript rules on top. C linkage, because the engine takes

@@ -1,3 +1,11 @@
+// The math functions on Windows: quadruple precision from libquadmath, which the mingw-w64
+// toolchain ships, rounded once to double. Debian has no MPFR for Windows; over the arguments
+// the builds are compared on, these give bit for bit what MPFR gives on Linux.
+#if defined(_WIN32)
+
+#include <cmath>
+#include <limits>
+
 #include "eval/portable_math.h"
 
 // Declared here rather than through <quadmath.h>, which lives in GCC's private include folder
@@ -26,7 +34,11 @@ __float128 atan2q(__float128, __float128);
 // middle between two doubles.
 namespace {
 
-double Round(__float128 q) { return static_cast<double>(q); }
+// One not-a-number on every platform; its sign never shows.
+double Round(__float128 q) {
+  const auto d = static_cast<double>(q);
+  return std::isnan(d) ? std::numeric_limits<double>::quiet_NaN() : d;
+}
 
 }  // namespace
 
@@ -49,3 +61,5 @@ double orlinde_atan(double x) { return Round(atanq(x)); }
 double orlinde_atan2(double y, double x) { return Round(atan2q(y, x)); }
 
 }  // extern "C"
+
+#endif  // defined(_WIN32)
