@@ -1,9 +1,12 @@
-// The portable math functions against MPFR's correctly rounded values, on random arguments over
-// the whole range of doubles and on hard ones (huge arguments, the doubles closest to multiples
-// of pi/2, pow near overflow and underflow and with bases near 1). Each function must give the
-// correctly rounded double every time. The same comparison for glibc is printed beside it, to
-// show what the portable functions are measured against; it is not asserted, since glibc is
-// allowed an error of an ulp. Linux only: Debian has no MPFR for mingw.
+// The portable math functions against MPFR's correctly rounded values, computed here apart
+// from them, on random arguments over the whole range of doubles and on hard ones (huge
+// arguments, the doubles closest to multiples of pi/2, pow near overflow and underflow and with
+// bases near 1). Each function must give the correctly rounded double every time: on Linux they
+// are MPFR's too, so this holds their handling of the double's range (overflow, subnormals) to
+// account; the Windows build's are held to these by comparing the two builds' outputs. The same
+// comparison for glibc is printed beside it, to show what the portable functions are measured
+// against; it is not asserted, since glibc is allowed an error of an ulp. Linux only: Debian has
+// no MPFR for mingw.
 #include <gtest/gtest.h>
 #include <mpfr.h>
 

@@ -2,15 +2,20 @@
 // text that the Linux and the Windows build must reproduce byte for byte.
 //   cp936  every one- and two-byte sequence decoded, and every UTF-16 unit encoded, by the codec
 //   math   the bits of each portable math function on COUNT arguments (default 100000) from a
-//          fixed sequence: random bit patterns, everyday ranges and huge arguments
+//          fixed sequence: random bit patterns, everyday ranges and huge arguments, then the
+//          hard ones (near multiples of pi/2 for sin, cos and tan; pow near overflow and
+//          underflow), so that each build's implementation is held to the other's there too
 #include <bit>
 #include <cinttypes>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -64,6 +69,33 @@ double Argument(std::mt19937_64& rng, int i) {
   }
 }
 
+// The arguments where a math function is hardest to round: the doubles nearest to multiples of
+// pi/2, small and huge, for sin, cos and tan; for pow, bases near 1 with exponents that take the
+// result near overflow and underflow. Built from exact or portable operations only.
+std::vector<double> HardTrigonometricArguments(std::mt19937_64& rng, long count) {
+  std::vector<double> xs = {0x1.6ac5b262ca1ffp+849, 1e22, 1e300, 1.7976931348623157e308};
+  for (long i = 0; i < count; ++i) {
+    const double k = std::floor(std::ldexp(1.0 + Uniform(rng, 0, 1), static_cast<int>(rng() % 60)));
+    double x = k * 1.5707963267948966;
+    for (int step = 0; step < 3; ++step) {
+      xs.push_back(x);
+      xs.push_back(-x);
+      x = std::nextafter(x, INFINITY);
+    }
+  }
+  return xs;
+}
+
+std::vector<std::pair<double, double>> HardPowArguments(std::mt19937_64& rng, long count) {
+  std::vector<std::pair<double, double>> pairs;
+  for (long i = 0; i < count; ++i) {
+    const double x = 1 + Uniform(rng, -1e-6, 1e-6);
+    const double scale = (i % 2 ? 700 : -700) * (0.9 + 0.2 * Uniform(rng, 0, 1));
+    pairs.emplace_back(x, scale / orlinde_log(x));
+  }
+  return pairs;
+}
+
 void DumpMath(long count) {
   struct One {
     const char* name;
@@ -77,12 +109,22 @@ void DumpMath(long count) {
     double (*f)(double, double);
   } twos[] = {{"pow", orlinde_pow}, {"fmod", orlinde_fmod}, {"atan2", orlinde_atan2}};
   auto bits = [](double d) { return std::bit_cast<std::uint64_t>(d); };
+  std::mt19937_64 hard_rng(3);
+  const std::vector<double> hard_trigonometric = HardTrigonometricArguments(hard_rng, count / 20);
   for (const One& f : ones) {
     std::mt19937_64 rng(1);
     for (long i = 0; i < count; ++i) {
       const double x = Argument(rng, static_cast<int>(i));
       std::printf("%s %016" PRIX64 " %016" PRIX64 "\n", f.name, bits(x), bits(f.f(x)));
     }
+    if (f.f != orlinde_sin && f.f != orlinde_cos && f.f != orlinde_tan) continue;
+    for (const double x : hard_trigonometric) {
+      std::printf("%s %016" PRIX64 " %016" PRIX64 "\n", f.name, bits(x), bits(f.f(x)));
+    }
+  }
+  for (const auto& [x, y] : HardPowArguments(hard_rng, count / 5)) {
+    std::printf("pow %016" PRIX64 " %016" PRIX64 " %016" PRIX64 "\n", bits(x), bits(y),
+                bits(orlinde_pow(x, y)));
   }
   for (const Two& f : twos) {
     std::mt19937_64 rng(2);
