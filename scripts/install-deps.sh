@@ -18,6 +18,9 @@ packages=(
   groff-base
   libmpfr-dev
   lintian devscripts binutils
+  # dpkg-buildpackage with debian/rules (scripts/package.sh); what else debian/control's
+  # Build-Depends name is above.
+  debhelper
 )
 
 # The cross-compiler (its POSIX-threads variant), GoogleTest's sources to build with it, Wine
