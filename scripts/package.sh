@@ -39,6 +39,10 @@ git ls-files -z --cached --others --exclude-standard |
     if [ -e "$file" ] || [ -L "$file" ]; then printf '%s\0' "$file"; fi
   done |
   tar -c --null -T - -f - | tar -x -C "$stage/$source-$version" -f -
+# dpkg-source only brings later dates down to SOURCE_DATE_EPOCH, so the files of the source
+# package get that date here; older dates of the checkout would otherwise make it differ.
+epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -S Timestamp)}
+find "$stage/$source-$version" -exec touch --no-dereference --date="@$epoch" {} +
 
 if [[ " ${DEB_BUILD_OPTIONS:-} " != *" parallel="* ]]; then
   DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=$(nproc)"
