@@ -15,6 +15,7 @@
 #include "eval/evaluator.h"
 #include "eval/numbers.h"
 #include "exact_reference.h"
+#include "support/sanitizers.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -60,6 +61,8 @@ TEST(EvaluateExactly, RoundsTheExactValueOnce) {
       {"1.5E3", 1500},
       {"0e99999999999", 0},
       {"0-0", 0},
+      {"1/7^19-1/7^19", 0},  // nothing over a denominator past 2^53
+      {"0/7^19*3", 0},
       {"-0", 0},  // zero has no sign here, as the engine's text has none
       {"2**3", 8},
       {"((((1+2))))", 3},
@@ -178,9 +181,9 @@ TEST(EvaluateExactly, TakesWellUnderASecondOnAMillionCharacters) {
     const std::optional<double> got = EvaluateExactly(line);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-#if !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LT(seconds, 1.0) << c.unit;
-#endif
+    if (!kUnderSanitizer) {
+      EXPECT_LT(seconds, 1.0) << c.unit;
+    }
     if (!c.exact) {
       EXPECT_EQ(got, std::nullopt) << c.unit;
       continue;
@@ -239,11 +242,8 @@ class MoneyLines {
   std::mt19937_64 random_;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kLines = 10'000;  // the full count runs in the ordinary build
-#else
-constexpr int kLines = 100'000;
-#endif
+// The full count runs in the ordinary build.
+constexpr int kLines = kUnderSanitizer ? 10'000 : 100'000;
 
 TEST(EvaluateToNumber, AgreesWithTheExactReferenceOnRandomLines) {
   Evaluator evaluator;

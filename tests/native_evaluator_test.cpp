@@ -12,6 +12,7 @@
 #include "eval/numbers.h"
 #include "repair/repair.h"
 #include "scientific/translate.h"
+#include "support/sanitizers.h"
 
 namespace orlinde {
 namespace {
@@ -276,11 +277,8 @@ class ExpressionSource {
   std::mt19937_64 rng_;
 };
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kExpressions = 100'000;  // the full count runs in the ordinary build
-#else
-constexpr int kExpressions = 1'000'000;
-#endif
+// The full count runs in the ordinary build.
+constexpr int kExpressions = kUnderSanitizer ? 100'000 : 1'000'000;
 
 TEST(EvaluateNatively, AgreesWithTheEngineBitForBit) {
   Evaluator evaluator;

@@ -101,12 +101,13 @@ UInt Gcd(UInt a, UInt b) {
   return a << shift;
 }
 
-// The fraction a/d (both positive, each below half the range of U) rounded to the nearest
+// The fraction a/d (d positive, each below half the range of U) rounded to the nearest
 // double, ties to even, through the subnormal numbers and up to infinity: 2^k ≤ a/d < 2^(k+1),
 // then the quotient's bits one by one, as many as the double keeps and one more, and whether
 // anything remains.
 template <class U>
 double RoundFraction(bool negative, U a, U d) {
+  if (a == 0) return 0.0;
   int k = BitLength(a) - BitLength(d);
   U r = a;
   if (k > 0) d <<= k;
@@ -145,6 +146,7 @@ double RoundFraction(bool negative, U a, U d) {
 // the lines end with such a fraction. The quotient has 55 or 56 bits, of which the double keeps
 // 53; a fraction of this size is never subnormal.
 double RoundFraction(bool negative, std::uint64_t a, std::uint64_t d) {
+  if (a == 0) return 0.0;
   const int shift = 55 + BitLength(d) - BitLength(a);
   const UInt128 num = shift >= 0 ? UInt128(a) << shift : UInt128(a);
   const UInt128 den = shift >= 0 ? UInt128(d) : UInt128(d) << -shift;
@@ -341,6 +343,10 @@ struct FixedWidth {
   static bool ToDouble(const Value& a, double& out) {
     // Both within 2^53 are doubles exactly, and one division of them rounds correctly.
     constexpr Int kExact = Int(1) << 53;
+    if (a.n == 0) {
+      out = 0;  // whatever the denominator
+      return true;
+    }
     if (a.n >= -kExact && a.n <= kExact && a.d <= kExact) {
       out = static_cast<double>(a.n) / static_cast<double>(a.d);
       return true;
