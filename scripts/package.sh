@@ -39,9 +39,11 @@ git ls-files -z --cached --others --exclude-standard |
     if [ -e "$file" ] || [ -L "$file" ]; then printf '%s\0' "$file"; fi
   done |
   tar -c --null -T - -f - | tar -x -C "$stage/$source-$version" -f -
-# dpkg-source only brings later dates down to SOURCE_DATE_EPOCH, so the files of the source
-# package get that date here; older dates of the checkout would otherwise make it differ.
+# dpkg-source keeps the modes of the files it packs and only brings later dates down to
+# SOURCE_DATE_EPOCH, so the copy gets the modes dpkg gives the packages' files and that one date:
+# a checkout made under another umask or on another day would otherwise give another source.
 epoch=${SOURCE_DATE_EPOCH:-$(dpkg-parsechangelog -S Timestamp)}
+chmod -R u+rw,go=rX,a-s "$stage/$source-$version"
 find "$stage/$source-$version" -exec touch --no-dereference --date="@$epoch" {} +
 
 if [[ " ${DEB_BUILD_OPTIONS:-} " != *" parallel="* ]]; then
