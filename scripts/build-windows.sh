@@ -6,7 +6,8 @@
 #   - the core tests, each test program run once with all its cases;
 #   - the window's tests, on a virtual display (Xvfb) of their own;
 #   - the codec and the math functions give byte for byte what the Linux build's give;
-#   - random basic and scientific lines give the same result text through both command lines;
+#   - random lines in basic and scientific mode, with and without a decimals box, give the same
+#     result text through both command lines (scripts/compare-builds.sh);
 #   - the installer and the zip (tests/windows/package_test.sh): version resources, a silent
 #     install for all users and for the current user, the installed orlinde-cli.exe against the
 #     Linux build's, and silent uninstalls that leave nothing behind.
@@ -128,31 +129,17 @@ fi
 cmake --build "$linux" --parallel 2 --target orlinde-cli orlinde-platform-dump orlinde-random-lines
 step_done
 
-work=$(mktemp -d)
-trap 'cleanup; rm -rf "$work"' EXIT
-
-# Runs the same command on both builds and compares the outputs byte for byte.
-compare() {
-  local name=$1 linux_out=$work/$1.linux windows_out=$work/$1.windows
-  shift
-  "$linux/$1" "${@:2}" <"$work/stdin" >"$linux_out"
-  "$wine_run" "$out/$1.exe" "${@:2}" <"$work/stdin" >"$windows_out"
-  if ! cmp -s "$linux_out" "$windows_out"; then
-    echo "build-windows: $name differs between Linux (<) and Windows (>):" >&2
-    diff "$linux_out" "$windows_out" | head -n 20 >&2
-    return 1
-  fi
-  echo "   $name: $(wc -l <"$linux_out") lines, identical" >&2
-}
-
+# shellcheck source=scripts/compare-builds.sh
+. "$root/scripts/compare-builds.sh"
+compare_reference=$linux
+compare_other=$out
+compare_name=Windows
+compare_run=("$wine_run")
+compare_suffix=.exe
+compare_work=$out/compare
+compare_lines=$lines
 step "comparing the Linux and the Windows build"
-: >"$work/stdin"
-compare cp936 orlinde-platform-dump cp936
-compare math orlinde-platform-dump math 100000
-"$linux/orlinde-random-lines" "$lines" >"$work/stdin"
-compare basic orlinde-cli
-compare scientific orlinde-cli --scientific
-compare scientific-decimals orlinde-cli --scientific --decimals 3
+compare_builds
 step_done
 
 # --- Packaging: checks ------------------------------------------------------------------------

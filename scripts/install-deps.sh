@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Orlinde needs to build, test and run, and only those that are
 # missing, so a machine that already has them is left alone. Works as root or through sudo.
-# With --windows, also what the Windows build needs (scripts/build-windows.sh).
+# With --windows, also what the Windows build needs (scripts/build-windows.sh); with --cross ARCH
+# (arm64, armhf, i386 or s390x), also what the Linux cross build for ARCH needs
+# (scripts/build-cross.sh), adding ARCH to dpkg's architectures first.
 set -euo pipefail
 
 packages=(
@@ -37,32 +39,96 @@ windows_packages=(
 # icotool; Wine draws the window's caption buttons in its own Marlett font; the window's tests
 # drive it with xdotool and read the clipboard with xclip (above).
 windows_packages+=(icoutils fonts-wine)
+usage() { echo "usage: $0 [--windows | --cross arm64|armhf|i386|s390x]" >&2; exit 2; }
+
+# The cross-compiler and its C and C++ runtimes for the target, qemu to run the target's programs
+# (called by name, so nothing depends on binfmt registration), and GoogleTest's sources to build
+# with the cross-compiler. The engine's source and Boost's headers are the base list's: they hold
+# no architecture of their own. MPFR and GMP of the target's architecture come below.
+cross_arch=
 case "${1:-}" in
   "") ;;
   --windows) packages+=("${windows_packages[@]}") ;;
-  *) echo "usage: $0 [--windows]" >&2; exit 2 ;;
+  --cross)
+    cross_arch=${2:-}
+    case "$cross_arch" in
+      arm64 | armhf | i386 | s390x) ;;
+      *) usage ;;
+    esac
+    packages+=("crossbuild-essential-$cross_arch" qemu-user-static googletest)
+    ;;
+  *) usage ;;
 esac
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+sudo=()
+need_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    sudo=()
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo=(sudo)
+  else
+    echo "install-deps: $1, and neither root nor sudo is available" >&2
+    exit 1
+  fi
+}
+
+# The target's MPFR and GMP (and the C library they run on, with its iconv converters) are
+# Debian's multiarch packages of its architecture, libmpfr-dev:ARCH and libgmp-dev:ARCH. Multiarch
+# needs one and the same version of libc6 for every architecture, which the archive cannot always
+# give (its security updates do not cover every architecture); then those packages are unpacked
+# instead into a folder of their own, $cross_sysroot, which qemu takes as the target's root (-L)
+# and the cross build as the place of their headers and libraries (scripts/build-cross.sh).
+cross_sysroot=/opt/orlinde-cross/$cross_arch
+cross_sysroot_packages=(libc6 libmpfr6 libmpfr-dev libgmp10 libgmp-dev)
+unpack_sysroot=0
+updated=0
+if [ -n "$cross_arch" ] && ! { installed "libmpfr-dev:$cross_arch" &&
+  installed "libgmp-dev:$cross_arch"; } && [ ! -f "$cross_sysroot/.complete" ]; then
+  need_root "MPFR and GMP for $cross_arch are missing"
+  # dpkg must know of the architecture before apt can find its packages.
+  if [ "$cross_arch" != "$(dpkg --print-architecture)" ] &&
+    ! dpkg --print-foreign-architectures | grep -qx "$cross_arch"; then
+    echo "install-deps: adding the architecture $cross_arch" >&2
+    "${sudo[@]}" dpkg --add-architecture "$cross_arch"
+  fi
+  "${sudo[@]}" apt-get update -q
+  updated=1
+  host_libc=$(dpkg-query -W -f='${Version}' libc6)
+  target_libc=$(apt-cache policy "libc6:$cross_arch" | sed -n 's/^ *Candidate: //p')
+  if [ "$target_libc" = "$host_libc" ]; then
+    missing+=("libmpfr-dev:$cross_arch" "libgmp-dev:$cross_arch")
+  else
+    echo "install-deps: libc6:$cross_arch is at $target_libc, this machine's libc6 at" \
+      "$host_libc: MPFR and GMP for $cross_arch go into $cross_sysroot" >&2
+    unpack_sysroot=1
+  fi
 fi
 
-if [ "$(id -u)" -eq 0 ]; then
-  sudo=()
-elif command -v sudo >/dev/null 2>&1; then
-  sudo=(sudo)
-else
-  echo "install-deps: these packages are missing and neither root nor sudo is available: ${missing[*]}" >&2
-  exit 1
+if [ ${#missing[@]} -gt 0 ]; then
+  need_root "these packages are missing: ${missing[*]}"
+  echo "install-deps: installing ${missing[*]}" >&2
+  [ $updated -eq 1 ] || "${sudo[@]}" apt-get update -q
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends \
+    "${missing[@]}"
 fi
 
-echo "install-deps: installing ${missing[*]}" >&2
-"${sudo[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+if [ $unpack_sysroot -eq 1 ]; then
+  downloads=$(mktemp -d)
+  (cd "$downloads" && apt-get download -q "${cross_sysroot_packages[@]/%/:$cross_arch}")
+  "${sudo[@]}" rm -rf "$cross_sysroot.new"
+  "${sudo[@]}" mkdir -p "$cross_sysroot.new"
+  for deb in "$downloads"/*.deb; do
+    "${sudo[@]}" dpkg-deb -x "$deb" "$cross_sysroot.new"
+  done
+  rm -rf "$downloads"
+  "${sudo[@]}" touch "$cross_sysroot.new/.complete"
+  "${sudo[@]}" rm -rf "$cross_sysroot"
+  "${sudo[@]}" mv "$cross_sysroot.new" "$cross_sysroot"
+fi
