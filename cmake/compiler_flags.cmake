@@ -18,6 +18,11 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_G
   list(APPEND ORLINDE_WARNINGS -Wno-restrict)
 endif()
 
+# A multiplication and an addition stay two roundings: where the processor has fused
+# multiply-add (arm64, s390x, POWER), GCC would otherwise fuse them in C++ and in the engine's C,
+# and a double computed there would differ in its last bit from the same sum on x86.
+add_compile_options(-ffp-contract=off)
+
 # What hardening-check may ask of this build's programs, for the package test: everything, all
 # but fortified calls (which the build leaves out below), or nothing when hardening is off.
 set(ORLINDE_HARDENING_EXPECTED none)
