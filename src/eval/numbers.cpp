@@ -204,6 +204,21 @@ Text NumberToText(double x) {
   return Text(out, static_cast<std::size_t>(n));
 }
 
+namespace {
+
+// 10^n, correctly rounded. Up to 10^22 every power of ten is a double exactly, and a box of
+// results rounds each of its lines with the same one, so those come from a table rather than
+// from pow.
+double PowerOfTen(double n) {
+  static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                      1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  if (n <= 22) return kExact[static_cast<int>(n)];
+  return orlinde_pow(10.0, n);
+}
+
+}  // namespace
+
 double RoundToDecimals(double x, std::int32_t decimals) {
   if (x == 0) return 0.0;
   if (std::isnan(x)) return x;
@@ -212,7 +227,7 @@ double RoundToDecimals(double x, std::int32_t decimals) {
   double p = 1;
   double y = magnitude;
   if (decimals != 0) {
-    p = orlinde_pow(10.0, std::fabs(static_cast<double>(decimals)));
+    p = PowerOfTen(std::fabs(static_cast<double>(decimals)));
     if (std::isinf(p)) {
       // No double has that many decimals; rounding to that many tens leaves nothing.
       if (decimals > 0 || std::isinf(x)) return x;
