@@ -4,8 +4,9 @@
 // NumberToText of a finite double reads back within half a unit of its 13th significant digit,
 // with its sign (zero exactly); an infinity or a not-a-number gives its special form. FormatNumber
 // with any decimals stays under 200 bytes, never holds the byte 0, treats more than 184 decimals
-// as 184, and rounding never makes a not-a-number or loses the sign. A text is read whatever it
-// holds, and what it reads as round-trips like any other double.
+// as 184, and rounding never makes a not-a-number or loses the sign, except that what it rounds
+// to zero has none. A text is read whatever it holds, and what it reads as round-trips like any
+// other double.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -69,7 +70,11 @@ void CheckFormat(double x, std::int32_t decimals) {
   if (!std::isnan(x)) {
     const double rounded = RoundToDecimals(x, decimals);
     Check(!std::isnan(rounded), "rounding never makes a not-a-number", text);
-    Check(std::signbit(rounded) == std::signbit(x), "rounding keeps the sign", text);
+    if (rounded == 0) {
+      Check(!std::signbit(rounded), "what rounds to zero has no sign", text);
+    } else {
+      Check(std::signbit(rounded) == std::signbit(x), "rounding keeps the sign", text);
+    }
   }
 }
 
