@@ -4,9 +4,10 @@
 # with Debian's flags (scripts/dpkg-configure.sh), which CI runs; with --all also Debug,
 # RelWithDebInfo and MinSizeRel; given types (Release, dpkg-buildflags, ...), those alone. CC and
 # CXX choose the compiler, for example CC=clang-14 CXX=clang++-14; its name is part of each
-# folder's name. On the build with
-# Debian's flags the install and package tests run too: hardening-check and lintian judge the
-# package a distribution would build.
+# folder's name. On the build with Debian's flags the install test runs too (what
+# `cmake --install` puts where); the package test, with hardening-check and lintian, builds its
+# packages afresh through dpkg-buildpackage whatever the build folder, and runs once, in the
+# ordinary test run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
@@ -43,6 +44,7 @@ done
 
 if [[ " ${types[*]} " == *" dpkg-buildflags "* ]]; then
   start=$SECONDS
-  (cd "build-types/$compiler-dpkg-buildflags" && ctest -R '^Install\.' --output-on-failure)
-  echo "build-types: install and package tests on $compiler dpkg-buildflags in $((SECONDS - start)) s"
+  (cd "build-types/$compiler-dpkg-buildflags" &&
+    ctest -R '^Install\.IntoATemporaryPrefix$' --output-on-failure)
+  echo "build-types: install test on $compiler dpkg-buildflags in $((SECONDS - start)) s"
 fi
