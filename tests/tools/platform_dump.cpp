@@ -65,7 +65,10 @@ double Argument(std::mt19937_64& rng, int i) {
     case 0: return std::bit_cast<double>(static_cast<std::uint64_t>(rng()));
     case 1: return Uniform(rng, -10, 10);
     case 2: return Uniform(rng, -1, 1);
-    default: return Uniform(rng, -1, 1) * std::bit_cast<double>((rng() % 2046 + 1) << 52);
+    default: {
+      const double fraction = Uniform(rng, -1, 1);
+      return fraction * std::bit_cast<double>((rng() % 2046 + 1) << 52);
+    }
   }
 }
 
@@ -75,7 +78,10 @@ double Argument(std::mt19937_64& rng, int i) {
 std::vector<double> HardTrigonometricArguments(std::mt19937_64& rng, long count) {
   std::vector<double> xs = {0x1.6ac5b262ca1ffp+849, 1e22, 1e300, 1.7976931348623157e308};
   for (long i = 0; i < count; ++i) {
-    const double k = std::floor(std::ldexp(1.0 + Uniform(rng, 0, 1), static_cast<int>(rng() % 60)));
+    // One draw after the other: the order in which a call's arguments are evaluated is the
+    // compiler's choice, and GCC's differs between x86-64 and arm64.
+    const int exponent = static_cast<int>(rng() % 60);
+    const double k = std::floor(std::ldexp(1.0 + Uniform(rng, 0, 1), exponent));
     double x = k * 1.5707963267948966;
     for (int step = 0; step < 3; ++step) {
       xs.push_back(x);
