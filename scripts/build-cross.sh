@@ -88,7 +88,9 @@ step "running the core tests under qemu ($tests)"
 (cd "$out" && ctest --output-on-failure --parallel 2 -E '^Install[.]' "${ctest_filter[@]}")
 step_done
 
-step "building what the comparisons need in $linux (this machine)"
+# The build in build/ is only read: it is this machine's everyday build, which someone may be
+# using. It is made when there is none.
+step "finding what the comparisons need in $linux (this machine)"
 if [ ! -f "$linux/CMakeCache.txt" ]; then
   ./scripts/build.sh "$linux"
 fi
@@ -97,6 +99,12 @@ for tool in orlinde-cli orlinde-platform-dump orlinde-random-lines; do
     echo "build-cross: $linux/$tool is missing; build it there first" \
       "(cmake --build $linux --target $tool)" >&2
     exit 1
+  fi
+  # A build older than the sources would show their changes as differences.
+  newer=$(find src tests/tools cmake CMakeLists.txt -newer "$linux/$tool" -type f -print -quit)
+  if [ -n "$newer" ]; then
+    echo "build-cross: warning: $linux/$tool is older than $newer; differences below may be" \
+      "changes that it has not been built with (cmake --build $linux --target $tool)" >&2
   fi
 done
 step_done

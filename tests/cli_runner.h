@@ -41,6 +41,15 @@ inline std::string Utf16Bytes(std::u16string_view units, bool big_endian = false
   return bytes;
 }
 
+// How much longer than natively a program of this build takes: the time limits of the tests,
+// which only catch a hang, are stretched by it. The qemu builds (scripts/build-cross.sh) set
+// ORLINDE_TEST_TIME_SCALE, as their programs run several times slower under emulation.
+inline double TestTimeScale() {
+  const char* scale = std::getenv("ORLINDE_TEST_TIME_SCALE");
+  const double value = scale ? std::atof(scale) : 1;
+  return value >= 1 ? value : 1;
+}
+
 inline std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream s;
@@ -140,6 +149,7 @@ inline ShellResult RunShell(const std::string& script, const std::string& input 
   std::ofstream(in_path, std::ios::binary) << input;
 
   ShellResult result;
+  timeout_seconds *= TestTimeScale();
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
   if (pid == 0) {

@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 // Reads from `fd` into `got` until it holds `wanted` or the time is up.
 bool ReadUntil(int fd, std::string& got, const std::string& wanted, double seconds = 10) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds * TestTimeScale());
   while (got.find(wanted) == std::string::npos) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now());
     if (left.count() <= 0) return false;
@@ -36,7 +36,7 @@ bool ReadUntil(int fd, std::string& got, const std::string& wanted, double secon
 // Waits for a child to end, and kills it when it has not ended in time. The exit status, or -1
 // when it had to be killed.
 int WaitForExit(pid_t pid, int drain_fd, double seconds = 10) {
-  const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+  const auto end = Clock::now() + std::chrono::duration<double>(seconds * TestTimeScale());
   int status = 0;
   while (waitpid(pid, &status, WNOHANG) == 0) {
     if (Clock::now() > end) {
