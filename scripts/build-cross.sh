@@ -100,8 +100,13 @@ for tool in orlinde-cli orlinde-platform-dump orlinde-random-lines; do
       "(cmake --build $linux --target $tool)" >&2
     exit 1
   fi
-  # A build older than the sources would show their changes as differences.
-  newer=$(find src tests/tools cmake CMakeLists.txt -newer "$linux/$tool" -type f -print -quit)
+  # A build older than its sources would show their changes as differences.
+  case $tool in
+    orlinde-cli) sources=(src/text src/eval src/repair src/scientific src/calc src/cli) ;;
+    orlinde-platform-dump) sources=(src/text src/eval tests/tools/platform_dump.cpp) ;;
+    orlinde-random-lines) sources=(tests/tools/random_lines.cpp) ;;
+  esac
+  newer=$(find "${sources[@]}" -newer "$linux/$tool" -type f -print -quit)
   if [ -n "$newer" ]; then
     echo "build-cross: warning: $linux/$tool is older than $newer; differences below may be" \
       "changes that it has not been built with (cmake --build $linux --target $tool)" >&2
