@@ -6,14 +6,6 @@
 
 #include <algorithm>
 #include <bit>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <boost/multiprecision/cpp_int.hpp>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 #include <cctype>
 #include <cmath>
 #include <cstdint>
@@ -22,6 +14,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "eval/big_integers.h"
 
 namespace orlinde::reference {
 

@@ -1,15 +1,5 @@
 #include "eval/exact_arithmetic.h"
 
-// GCC's flow analysis takes Boost's inline storage of small integers for unset once it is
-// inlined here; it is set before every read.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-#endif
-#include <boost/multiprecision/cpp_int.hpp>
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -17,6 +7,7 @@
 #include <limits>
 #include <utility>
 
+#include "eval/big_integers.h"
 #include "eval/engine_syntax.h"
 #include "text/text.h"
 
