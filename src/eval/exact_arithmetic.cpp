@@ -532,36 +532,18 @@ class Parser {
     }
     const char c = s_[i_];
     const char next = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
-    switch (c) {
-      case '+':
-      case '-':
-        if (next == c) return Stop(Status::kNotExact);  // increment or decrement
-        token_ = c == '+' ? Token::kPlus : Token::kMinus;
-        ++i_;
-        return;
-      case '*':
-      case '^': {
-        // "^" is the engine's "**"; a longer run of stars is no operator.
-        int stars = 0;
-        while (i_ < s_.size() && (s_[i_] == '*' || s_[i_] == '^')) stars += s_[i_++] == '^' ? 2 : 1;
-        if (stars > 2) return Stop(Status::kNotExact);
-        token_ = stars == 1 ? Token::kTimes : Token::kPower;
-        return;
-      }
-      case '/':
-        if (next == '/' || next == '*') return Stop(Status::kNotExact);  // a comment
-        token_ = Token::kDivide;
-        ++i_;
-        return;
-      case '(':
-        token_ = Token::kOpen;
-        ++i_;
-        return;
-      case ')':
-        token_ = Token::kClose;
-        ++i_;
-        return;
-      default: break;
+    const EngineSignAt sign = ReadEngineSign(s_, i_);
+    i_ += sign.length;
+    switch (sign.sign) {
+      case EngineSign::kPlus: token_ = Token::kPlus; return;
+      case EngineSign::kMinus: token_ = Token::kMinus; return;
+      case EngineSign::kTimes: token_ = Token::kTimes; return;
+      case EngineSign::kPower: token_ = Token::kPower; return;
+      case EngineSign::kDivide: token_ = Token::kDivide; return;
+      case EngineSign::kOpen: token_ = Token::kOpen; return;
+      case EngineSign::kClose: token_ = Token::kClose; return;
+      case EngineSign::kNone: break;
+      default: return Stop(Status::kNotExact);  // "%", and what the engine reads its own way
     }
     if (IsAsciiDigit(c) || (c == '.' && IsAsciiDigit(next))) return Number();
     Stop(Status::kNotExact);

@@ -77,42 +77,21 @@ class Parser {
     }
     const char c = s_[i_];
     const char next = i_ + 1 < s_.size() ? s_[i_ + 1] : '\0';
-    switch (c) {
-      case '+':
-      case '-':
-        // "++" and "--" are the engine's increment and decrement, which Math's functions take.
-        if (next == c) return Decline();
-        token_ = c == '+' ? Token::kPlus : Token::kMinus;
-        ++i_;
-        return;
-      case '*':
-      case '^': {
-        // "^" reaches the engine as "**", and the engine reads the longest operator: a run of
-        // stars is "*" or "**" when it is one or two stars long, and a syntax error otherwise.
-        int stars = 0;
-        while (i_ < s_.size() && (s_[i_] == '*' || s_[i_] == '^')) stars += s_[i_++] == '^' ? 2 : 1;
-        if (stars > 2) return EngineFails();
-        token_ = stars == 1 ? Token::kTimes : Token::kPower;
-        return;
-      }
-      case '/':
-        if (next == '/' || next == '*') return Decline();  // a comment
-        token_ = Token::kDivide;
-        ++i_;
-        return;
-      case '%':
-        token_ = Token::kRemainder;
-        ++i_;
-        return;
-      case '(':
-        token_ = Token::kOpen;
-        ++i_;
-        return;
-      case ')':
-        token_ = Token::kClose;
-        ++i_;
-        return;
-      default: break;
+    const EngineSignAt sign = ReadEngineSign(s_, i_);
+    i_ += sign.length;
+    switch (sign.sign) {
+      case EngineSign::kPlus: token_ = Token::kPlus; return;
+      case EngineSign::kMinus: token_ = Token::kMinus; return;
+      case EngineSign::kTimes: token_ = Token::kTimes; return;
+      case EngineSign::kPower: token_ = Token::kPower; return;
+      case EngineSign::kDivide: token_ = Token::kDivide; return;
+      case EngineSign::kRemainder: token_ = Token::kRemainder; return;
+      case EngineSign::kOpen: token_ = Token::kOpen; return;
+      case EngineSign::kClose: token_ = Token::kClose; return;
+      // "++" and "--" are the engine's increment and decrement, which Math's functions take.
+      case EngineSign::kOtherSyntax: return Decline();
+      case EngineSign::kRefused: return EngineFails();
+      case EngineSign::kNone: break;
     }
     if (IsAsciiDigit(c) || (c == '.' && IsAsciiDigit(next))) return Number();
     if (IsEngineIdentifierPart(c)) return Identifier();
