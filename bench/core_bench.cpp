@@ -41,22 +41,20 @@ std::vector<Text> Lines(int count) {
 
 // A keystroke: one line in the middle of N lines replaced, its result line read back.
 void BM_SessionReplaceOneLine(benchmark::State& state) {
-  Evaluator evaluator;
-  CalculationSession session(evaluator);
+  CalculationSession session;
   session.SetLines(Lines(static_cast<int>(state.range(0))));
   const std::size_t middle = session.LineCount() / 2;
   int typed = 0;
   for (auto _ : state) {
     session.ReplaceLines(middle, 1, {"12*" + std::to_string(typed++)});
-    benchmark::DoNotOptimize(session.ResultLines(middle, 1));
+    benchmark::DoNotOptimize(session.ResultLines(middle, 1, "\r\n"));
   }
 }
 BENCHMARK(BM_SessionReplaceOneLine)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 // Return in the middle: a line inserted and removed again.
 void BM_SessionInsertAndRemoveALine(benchmark::State& state) {
-  Evaluator evaluator;
-  CalculationSession session(evaluator);
+  CalculationSession session;
   session.SetLines(Lines(static_cast<int>(state.range(0))));
   const std::size_t middle = session.LineCount() / 2;
   for (auto _ : state) {
@@ -72,11 +70,10 @@ BENCHMARK(BM_SessionInsertAndRemoveALine)
 // N lines computed afresh, as a paste into an empty box, and the results box written out.
 void BM_SessionAllLines(benchmark::State& state) {
   const std::vector<Text> lines = Lines(static_cast<int>(state.range(0)));
-  Evaluator evaluator;
   for (auto _ : state) {
-    CalculationSession session(evaluator);
+    CalculationSession session;
     session.SetLines(lines);
-    benchmark::DoNotOptimize(session.ResultsText());
+    benchmark::DoNotOptimize(session.ResultsText("\r\n"));
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -84,8 +81,7 @@ BENCHMARK(BM_SessionAllLines)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // A new decimals text re-formats the kept values; a new mode evaluates every line again.
 void BM_SessionNewSettings(benchmark::State& state) {
-  Evaluator evaluator;
-  CalculationSession session(evaluator);
+  CalculationSession session;
   session.SetLines(Lines(100'000));
   const bool new_mode = state.range(0) == 1;
   int round = 0;

@@ -13,9 +13,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/calculate_all.h"
+#include "gui/common/calculate_all.h"
 #include "calc/session.h"
-#include "eval/evaluator.h"
 #include "fuzz_support.h"
 #include "support/memory_window.h"
 
@@ -53,9 +52,9 @@ Text Run(MemoryWindow& window, CalculationSession& session, const Input& setting
   return window.GetBoxText(Control::编辑框2);
 }
 
-Text RunAlone(Evaluator& evaluator, const Input& settings) {
+Text RunAlone(const Input& settings) {
   MemoryWindow window;
-  CalculationSession session(evaluator);
+  CalculationSession session;
   return Run(window, session, settings);
 }
 
@@ -101,29 +100,28 @@ void CheckResultLines(const Input& settings, const Text& results) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace orlinde;
-  static Evaluator evaluator;
   static MemoryWindow window;
-  static CalculationSession kept(evaluator);
-  static CalculationSession edited(evaluator);
+  static CalculationSession kept;
+  static CalculationSession edited;
 
   const Input settings = Read(data, size);
   const Text results = Run(window, kept, settings);
   CheckResultLines(settings, results);
 
-  Check(RunAlone(evaluator, settings) == results, "a new session gives the same results",
+  Check(RunAlone(settings) == results, "a new session gives the same results",
         settings.input);
   Check(Run(window, kept, settings) == results, "the same input gives the same results",
         settings.input);
   Edit(edited, settings);
-  Check(edited.ResultsText() == results, "a session told only the changes gives the same results",
+  Check(edited.ResultsText("\r\n") == results, "a session told only the changes gives the same results",
         settings.input);
 
   // Lines after the input: the native path, the engine's path and the decimals.
-  Check(RunAlone(evaluator, {false, "", "1+1"}) == "1+1=2\r\n", "«1+1» still gives 2",
+  Check(RunAlone({false, "", "1+1"}) == "1+1=2\r\n", "«1+1» still gives 2",
         settings.input);
-  Check(RunAlone(evaluator, {true, "", "log10(100)\r\n2^10"}) == "log10(100)=2\r\n2^10=1024\r\n",
+  Check(RunAlone({true, "", "log10(100)\r\n2^10"}) == "log10(100)=2\r\n2^10=1024\r\n",
         "the engine still answers", settings.input);
-  Check(RunAlone(evaluator, {false, "2", "1/3"}) == "1/3=0.33\r\n", "decimals still round",
+  Check(RunAlone({false, "2", "1/3"}) == "1/3=0.33\r\n", "decimals still round",
         settings.input);
   return 0;
 }

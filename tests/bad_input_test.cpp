@@ -8,7 +8,8 @@
 
 #include <string>
 
-#include "calc/calculate_all.h"
+#include "gui/common/calculate_all.h"
+#include "calc/line_calculation.h"
 #include "calc/session.h"
 #include "support/memory_window.h"
 
@@ -42,7 +43,7 @@ class BadInputTest : public ::testing::Test {
 
   MemoryWindow window;
   Evaluator evaluator;
-  CalculationSession session{evaluator};
+  CalculationSession session;
 };
 
 struct Case {
@@ -198,7 +199,8 @@ TEST_F(BadInputTest, TypingIntoAMillionCharacterLine) {
     }
     Text fresh;
     AppendResultLine(CalculateLine(line, {scientific, ""}, evaluator), fresh);
-    EXPECT_TRUE(session.ResultsText() == fresh) << scientific;
+    fresh += "\r\n";
+    EXPECT_TRUE(session.ResultsText("\r\n") == fresh) << scientific;
   }
 }
 

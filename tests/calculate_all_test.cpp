@@ -1,6 +1,6 @@
 // The full recalculation through the in-memory window: what it reads, what it writes and how
 // often.
-#include "calc/calculate_all.h"
+#include "gui/common/calculate_all.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +20,7 @@ class CalculateAllTest : public ::testing::Test {
   }
 
   MemoryWindow window;
-  Evaluator evaluator;
-  CalculationSession session{evaluator};
+  CalculationSession session;
 };
 
 TEST_F(CalculateAllTest, WritesOneResultLinePerInputLine) {
@@ -66,7 +65,7 @@ TEST_F(CalculateAllTest, ReplacesTheResultsOncePerRun) {
   EXPECT_EQ(window.replace_calls(Control::编辑框2), 1);
   EXPECT_EQ(window.set_calls(Control::编辑框2) + window.append_calls(Control::编辑框2), 0);
   // The session holds the lines and results the box shows.
-  EXPECT_EQ(session.ResultsText(), window.GetBoxText(Control::编辑框2));
+  EXPECT_EQ(session.ResultsText("\r\n"), window.GetBoxText(Control::编辑框2));
   // The mode and the decimals cannot change during a run: each is read once.
   EXPECT_EQ(window.checked_reads(Control::选择框2), 1);
   EXPECT_EQ(window.get_calls(Control::编辑框3), 1);

@@ -1,11 +1,11 @@
 // The window commands against the in-memory window, whose text-changed event runs the real
 // full recalculation as the window's bindings do.
-#include "calc/commands.h"
+#include "gui/common/commands.h"
 
 #include <gtest/gtest.h>
 
-#include "calc/calculate_all.h"
-#include "eval/evaluator.h"
+#include "gui/common/calculate_all.h"
+#include "calc/settings.h"
 #include "support/memory_window.h"
 #include "text/codec.h"
 
@@ -27,8 +27,7 @@ class CommandsTest : public ::testing::Test {
   Text Results() { return window_.GetBoxText(Control::编辑框2); }
 
   MemoryWindow window_;
-  Evaluator evaluator_;
-  CalculationSession session_{evaluator_};
+  CalculationSession session_;
   int runs_ = 0;
 };
 

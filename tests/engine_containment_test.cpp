@@ -2,7 +2,7 @@
 // answers nothing, and a line that needs more heap than the limit fails alone.
 #include <gtest/gtest.h>
 
-#include "calc/calculate_all.h"
+#include "gui/common/calculate_all.h"
 #include "eval/evaluator.h"
 #include "support/memory_window.h"
 
@@ -32,9 +32,8 @@ TEST(EngineContainment, EveryHeapLimitEitherStartsTheEngineOrAnswersNothing) {
 // A million digits need about a megabyte of the engine's heap to compile; a heap of two fails
 // that line, and the next ones, which need the engine too, are answered.
 TEST(EngineContainment, ALineTooBigForTheHeapFailsAloneThroughTheSession) {
-  Evaluator evaluator(std::size_t{2} << 20);
   MemoryWindow window;
-  CalculationSession session(evaluator);
+  CalculationSession session(std::size_t{2} << 20);
   const Text big = Text(1'000'000, '9');
   const Text nines = Text(400, '9');
   window.PutBoxText(Control::编辑框1, big + "\r\n" + nines + "\r\n1+1\r\n" + big);

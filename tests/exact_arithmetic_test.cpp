@@ -11,6 +11,7 @@
 #include <optional>
 #include <random>
 
+#include "calc/line_calculation.h"
 #include "calc/session.h"
 #include "eval/evaluator.h"
 #include "eval/numbers.h"

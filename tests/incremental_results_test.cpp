@@ -1,13 +1,13 @@
 // IncrementalResults: a results box that only ever receives the edits it returns must hold, after
 // every change of the input or the settings, exactly what the full recalculation writes.
-#include "calc/incremental_results.h"
+#include "gui/common/incremental_results.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "calc/calculate_all.h"
+#include "gui/common/calculate_all.h"
 #include "support/memory_window.h"
 #include "text/codec.h"
 
@@ -31,13 +31,12 @@ class IncrementalResultsTest : public ::testing::Test {
     window.PutBoxText(Control::编辑框1, Utf16ToText(input));
     window.PutBoxText(Control::编辑框3, settings.decimals);
     window.SetChecked(Control::选择框2, settings.scientific);
-    CalculationSession fresh(evaluator);
+    CalculationSession fresh;
     CalculateAll(window, fresh);
     return TextToUtf16(window.GetBoxText(Control::编辑框2));
   }
 
-  Evaluator evaluator;
-  CalculationSession session{evaluator};
+  CalculationSession session;
   IncrementalResults results{session};
   std::u16string box;
 };

@@ -1,6 +1,6 @@
 // FindLineChange: the lines an edit changed, such that replacing them in the former text's lines
 // gives exactly the new text's lines, however the edit cuts through line breaks.
-#include "calc/line_change.h"
+#include "gui/common/line_change.h"
 
 #include <gtest/gtest.h>
 

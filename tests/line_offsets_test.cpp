@@ -1,6 +1,6 @@
 // LineOffsets against a plain list of lengths, through replacements of every size anywhere, so
 // that chunks are split, merged and emptied.
-#include "calc/line_offsets.h"
+#include "gui/common/line_offsets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "calc/line_calculation.h"
 #include "calc/session.h"
 #include "scientific/shown.h"
 #include "scientific/translate.h"

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "calc/line_calculation.h"
 #include "calc/session.h"
 #include "eval/evaluator.h"
 #include "scientific/translate.h"
@@ -164,6 +165,7 @@ TEST(ScientificShownCopy, BelongsToItsLineAlone) {
        {std::pair{Cp("（2^3）"), scientific}, std::pair{Text("7+1"), basic},
         std::pair{Text("50%"), scientific}, std::pair{Text(""), scientific}}) {
     AppendResultLine(CalculateLine(line, settings, evaluator), results);
+    results += "\r\n";
   }
   EXPECT_EQ(TextToUtf8(results), "（2^3）=8\r\n7+1=8\r\n0.5=0.5\r\n=0\r\n");
 }

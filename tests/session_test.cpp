@@ -1,5 +1,6 @@
 // The calculation session: told about edits and new settings, it must hold exactly what a full
 // calculation of its lines under its settings gives.
+#include "calc/line_calculation.h"
 #include "calc/session.h"
 
 #include <gtest/gtest.h>
@@ -24,8 +25,10 @@ namespace {
 // The results box a full calculation of the lines gives, line by line from nothing.
 Text Fresh(const std::vector<Text>& lines, const Settings& settings, Evaluator& evaluator) {
   Text results;
-  for (const Text& line : lines)
+  for (const Text& line : lines) {
     AppendResultLine(CalculateLine(line, settings, evaluator), results);
+    results += "\r\n";
+  }
   return results;
 }
 
@@ -54,28 +57,27 @@ TEST(CalculateLine, GivesTheShownExpressionTheValueAndItsText) {
 }
 
 TEST(CalculationSession, FollowsEachKindOfChange) {
-  Evaluator evaluator;
-  CalculationSession session(evaluator);
+  CalculationSession session;
   session.SetLines({"1/3", "2^3", "50%"});
-  EXPECT_EQ(session.ResultsText(), "1/3=0.3333333333333\r\n2^3=8\r\n50=50\r\n");
+  EXPECT_EQ(session.ResultsText("\r\n"), "1/3=0.3333333333333\r\n2^3=8\r\n50=50\r\n");
   session.ReplaceLines(1, 1, {"2^4"});
-  EXPECT_EQ(session.ResultsText(), "1/3=0.3333333333333\r\n2^4=16\r\n50=50\r\n");
+  EXPECT_EQ(session.ResultsText("\r\n"), "1/3=0.3333333333333\r\n2^4=16\r\n50=50\r\n");
   session.InsertLines(0, {"", "7*6"});
-  EXPECT_EQ(session.ResultsText(), "=0\r\n7*6=42\r\n1/3=0.3333333333333\r\n2^4=16\r\n50=50\r\n");
+  EXPECT_EQ(session.ResultsText("\r\n"), "=0\r\n7*6=42\r\n1/3=0.3333333333333\r\n2^4=16\r\n50=50\r\n");
   session.RemoveLines(0, 3);
-  EXPECT_EQ(session.ResultsText(), "2^4=16\r\n50=50\r\n");
+  EXPECT_EQ(session.ResultsText("\r\n"), "2^4=16\r\n50=50\r\n");
   session.SetSettings({false, "2"});
-  EXPECT_EQ(session.ResultsText(), "2^4=16.00\r\n50=50.00\r\n");
+  EXPECT_EQ(session.ResultsText("\r\n"), "2^4=16.00\r\n50=50.00\r\n");
   session.SetSettings({true, "2"});
-  EXPECT_EQ(session.ResultsText(), "2^4=16.00\r\n0.5=0.50\r\n");
+  EXPECT_EQ(session.ResultsText("\r\n"), "2^4=16.00\r\n0.5=0.50\r\n");
   session.InsertLines(99, {"sqrt(9)"});  // past the end: at the end
-  EXPECT_EQ(session.ResultsText(), "2^4=16.00\r\n0.5=0.50\r\nsqrt(9)=3.00\r\n");
-  EXPECT_EQ(session.ResultLines(1, 1), "0.5=0.50\r\n");
+  EXPECT_EQ(session.ResultsText("\r\n"), "2^4=16.00\r\n0.5=0.50\r\nsqrt(9)=3.00\r\n");
+  EXPECT_EQ(session.ResultLines(1, 1, "\r\n"), "0.5=0.50\r\n");
   session.RemoveLines(1, 99);  // a count past the end stops at the end
-  EXPECT_EQ(session.ResultsText(), "2^4=16.00\r\n");
+  EXPECT_EQ(session.ResultsText("\r\n"), "2^4=16.00\r\n");
   session.SetLines({});
   EXPECT_EQ(session.LineCount(), 0u);
-  EXPECT_EQ(session.ResultsText(), "");
+  EXPECT_EQ(session.ResultsText("\r\n"), "");
 }
 
 // Each edit reports the stretch of result lines that differs from before, leaving out the lines
@@ -101,9 +103,8 @@ TEST(CalculationSession, ReportsOnlyTheResultLinesThatChanged) {
       {"into an empty session", {}, 0, 0, {"1", "2"}, {0, 0, 2}},
       {"past the end", {"1"}, 5, 3, {"2"}, {1, 0, 1}},
   };
-  Evaluator evaluator;
   for (const Case& c : cases) {
-    CalculationSession session(evaluator);
+    CalculationSession session;
     session.SetLines(c.lines);
     const ResultsChange change = session.ReplaceLines(c.first, c.count, c.with);
     EXPECT_EQ(change.removed, c.change.removed) << c.what;
@@ -124,18 +125,17 @@ TEST(CalculationSession, SettingsReportWhetherResultsMayHaveChanged) {
       {{false, "+2"}, false}, {{true, "2"}, true},  {{true, ""}, true},
       {{true, "0"}, true},    {{true, "-"}, false},  // «-» reads as 0 decimals, as «0» does
   };
-  Evaluator evaluator;
-  CalculationSession session(evaluator);
+  CalculationSession session;
   session.SetLines({"1/3"});
   for (const Case& c : cases) {
-    const Text before = session.ResultsText();
+    const Text before = session.ResultsText("\r\n");
     EXPECT_EQ(session.SetSettings(c.settings), c.changes) << c.settings.decimals;
     EXPECT_EQ(session.settings(), c.settings);
     if (!c.changes) {
-      EXPECT_EQ(session.ResultsText(), before) << c.settings.decimals;
+      EXPECT_EQ(session.ResultsText("\r\n"), before) << c.settings.decimals;
     }
   }
-  CalculationSession empty(evaluator);
+  CalculationSession empty;
   EXPECT_FALSE(empty.SetSettings({true, "3"}));
 }
 
@@ -161,7 +161,7 @@ TEST(CalculationSession, EditsGiveWhatAFullCalculationGives) {
   };
 
   Evaluator evaluator;
-  CalculationSession session(evaluator);
+  CalculationSession session;
   std::vector<Text> model = random_lines(2500);
   // A replacement often keeps some of the lines it replaces, at either end, as a window that
   // reports more than changed does.
@@ -176,7 +176,7 @@ TEST(CalculationSession, EditsGiveWhatAFullCalculationGives) {
   };
   session.SetLines(model);
   // The result lines as a window holds them, changed only by what the session reports.
-  std::vector<Text> shown = TextSplit(session.ResultsText(), "\r\n");
+  std::vector<Text> shown = TextSplit(session.ResultsText("\r\n"), "\r\n");
   Settings settings;
   for (int step = 0; step < 250; ++step) {
     const std::size_t first = pick(model.size() + 1);
@@ -201,10 +201,10 @@ TEST(CalculationSession, EditsGiveWhatAFullCalculationGives) {
     }
     ASSERT_EQ(session.LineCount(), model.size()) << "step " << step;
     const Text fresh = Fresh(model, settings, evaluator);
-    ASSERT_TRUE(session.ResultsText() == fresh) << "step " << step;
+    ASSERT_TRUE(session.ResultsText("\r\n") == fresh) << "step " << step;
     ASSERT_LE(change.first + change.removed, shown.size()) << "step " << step;
     shown.erase(shown.begin() + change.first, shown.begin() + change.first + change.removed);
-    const TextList added = TextSplit(session.ResultLines(change.first, change.added), "\r\n");
+    const TextList added = TextSplit(session.ResultLines(change.first, change.added, "\r\n"), "\r\n");
     ASSERT_EQ(added.size(), change.added) << "step " << step;
     shown.insert(shown.begin() + change.first, added.begin(), added.end());
     ASSERT_TRUE(shown == TextSplit(fresh, "\r\n")) << "step " << step;

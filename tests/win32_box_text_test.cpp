@@ -2,7 +2,7 @@
 // bytes found in the box's characters, and the characters the decimals box refuses.
 #include <gtest/gtest.h>
 
-#include "gui/win32/box_text.h"
+#include "gui/common/box_text.h"
 #include "text/codec.h"
 
 namespace orlinde {

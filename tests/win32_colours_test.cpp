@@ -2,7 +2,7 @@
 // background the system's theme gives the window.
 #include <gtest/gtest.h>
 
-#include "gui/win32/colours.h"
+#include "gui/common/colours.h"
 
 namespace orlinde {
 namespace {

@@ -16,7 +16,7 @@
 #include <iterator>
 #include <string>
 
-#include "gui/win32/layout.h"
+#include "gui/common/layout.h"
 
 namespace {
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/line_calculation.h"
 #include "calc/session.h"
 #include "gui/qt/box_text.h"
 #include "gui/qt/controls.h"
@@ -79,13 +80,12 @@ QString InputText(int lines) { return TextToBoxString(MixedLines(lines)); }
 
 // The results box's text for an input, as the window shows it.
 QString ResultsText(const QString& input, bool scientific = false) {
-  Evaluator evaluator;
-  CalculationSession session(evaluator);
+  CalculationSession session;
   session.SetSettings({scientific, ""});
   const Text text = BoxStringToText(input);
   const std::vector<std::string_view> views = TextSplitViews(text, "\r\n");
   session.SetLines({views.begin(), views.end()});
-  return TextToBoxString(session.ResultsText());
+  return TextToBoxString(session.ResultsText("\r\n"));
 }
 
 // Blocks [first, first + count) of a box give way to `text`, as one edit.
@@ -270,11 +270,10 @@ void BigPaste(int lines, int samples) {
     const Text input = BoxStringToText(text);
     const std::vector<std::string_view> views = TextSplitViews(input, "\r\n");
     std::vector<Text> split(views.begin(), views.end());
-    Evaluator evaluator;
     batch.push_back(Cpu([&] {
-      CalculationSession session(evaluator);
+      CalculationSession session;
       session.SetLines(std::move(split));
-      if (session.ResultsText().empty()) Fail("no results");
+      if (session.ResultsText("\r\n").empty()) Fail("no results");
     }));
   }
   const double floor = Median(qt_paste) + Median(batch);
@@ -371,7 +370,6 @@ void ModeTick(Pair& pair, int samples) {
   const QString input = pair.window.InputBox()->toPlainText();
   const Text text = BoxStringToText(input);
   const std::vector<std::string_view> views = TextSplitViews(text, "\r\n");
-  Evaluator evaluator;
   std::vector<double> cost, floor;
   for (int i = 0; i < samples; ++i) {
     const QPoint centre = mode->mapTo(&pair.window, mode->rect().center());
@@ -382,10 +380,10 @@ void ModeTick(Pair& pair, int samples) {
     QTest::mouseClick(pair.window.windowHandle(), Qt::LeftButton, {}, centre);
     QTest::qWait(QApplication::doubleClickInterval() + 10);
     floor.push_back(Cpu([&] {
-      CalculationSession session(evaluator);
+      CalculationSession session;
       session.SetSettings({true, ""});
       session.SetLines({views.begin(), views.end()});
-      pair.bare.results->setPlainText(TextToBoxString(session.ResultsText()));
+      pair.bare.results->setPlainText(TextToBoxString(session.ResultsText("\r\n")));
     }));
   }
   Report("mode_tick", pair.lines, Median(cost), Median(floor));

@@ -2,70 +2,17 @@
 
 #include <algorithm>
 
-#include "eval/numbers.h"
-#include "repair/repair.h"
-#include "scientific/shown.h"
-#include "scientific/translate.h"
 
 namespace orlinde {
 
-ValueFormat::ValueFormat(std::string_view decimals_text) {
-  if (!TextEquals(decimals_text, "")) decimals_ = TextToInteger(decimals_text);
-}
-
-Text ValueFormat::operator()(double value) const {
-  return decimals_ ? FormatNumber(value, *decimals_) : FormatNumber(value);
-}
-
-PreparedLine PrepareLine(std::string_view line, bool scientific) {
-  if (!scientific) {
-    PreparedLine prepared{RepairExpression(line), {}};
-    prepared.shown = BuildShownExpression(prepared.expression);
-    return prepared;
-  }
-  ScientificTranslation translation = TranslateScientific(line);
-  return {std::move(translation.expression), BuildShownExpression(translation.ScientificShownCopy)};
-}
-
-LineResult CalculateLine(std::string_view line, bool scientific, const ValueFormat& format,
-                         Evaluator& evaluator) {
-  PreparedLine prepared = PrepareLine(line, scientific);
-  LineResult result;
-  result.shown = std::move(prepared.shown);
-  result.value = evaluator.EvaluateToNumber(prepared.expression);
-  result.value_text = format(result.value);
-  return result;
-}
-
-LineResult CalculateLine(std::string_view line, const Settings& settings, Evaluator& evaluator) {
-  return CalculateLine(line, settings.scientific, ValueFormat(settings.decimals), evaluator);
-}
-
-void AppendResultLine(const LineResult& result, Text& out) {
-  out += result.shown;
-  out += '=';
-  out += result.value_text;
-  out += "\r\n";
-}
-
-bool SameResultLine(const LineResult& a, const LineResult& b) {
-  return a.shown == b.shown && a.value_text == b.value_text;
-}
-
-CalculationSession::CalculationSession(Evaluator& evaluator) : evaluator_(evaluator) {}
-
 bool CalculationSession::SetSettings(const Settings& settings) {
-  const bool new_mode = settings.scientific != settings_.scientific;
-  ValueFormat format(settings.decimals);
-  const bool new_format = !(format == format_);
-  settings_ = settings;
-  format_ = format;
-  if (!new_mode && !new_format) return false;
-  entries_.ForEach(0, entries_.size(), [this, new_mode](Entry& entry) {
-    if (new_mode) {
-      entry.result = CalculateLine(entry.line, settings_.scientific, format_, evaluator_);
+  const LineCalculator::SettingsChange change = calculator_.SetSettings(settings);
+  if (!change.mode && !change.format) return false;
+  entries_.ForEach(0, entries_.size(), [this, &change](Entry& entry) {
+    if (change.mode) {
+      entry.result = calculator_.Calculate(entry.line);
     } else {
-      entry.result.value_text = format_(entry.result.value);
+      entry.result.value_text = calculator_.Format(entry.result.value);
     }
   });
   return !entries_.empty();
@@ -91,7 +38,7 @@ ResultsChange CalculationSession::ReplaceLines(std::size_t first, std::size_t co
   std::vector<Entry> entries;
   entries.reserve(lines.size() - head - tail);
   for (std::size_t k = head; k < lines.size() - tail; ++k) {
-    LineResult result = CalculateLine(lines[k], settings_.scientific, format_, evaluator_);
+    LineResult result = calculator_.Calculate(lines[k]);
     entries.push_back({std::move(lines[k]), std::move(result)});
   }
   const std::size_t removed = count - head - tail;
@@ -113,15 +60,18 @@ ResultsChange CalculationSession::ReplaceLines(std::size_t first, std::size_t co
   return {first + head + same_head, removed - same_head - same_tail, added - same_head - same_tail};
 }
 
-Text CalculationSession::ResultLines(std::size_t first, std::size_t count) const {
+Text CalculationSession::ResultLines(std::size_t first, std::size_t count,
+                                     std::string_view line_break) const {
   Text out;
   std::size_t bytes = 0;
-  entries_.ForEach(first, count, [&bytes](const Entry& entry) {
-    bytes += entry.result.shown.size() + entry.result.value_text.size() + 3;
+  entries_.ForEach(first, count, [&bytes, line_break](const Entry& entry) {
+    bytes += entry.result.shown.size() + entry.result.value_text.size() + 1 + line_break.size();
   });
   out.reserve(bytes);
-  entries_.ForEach(first, count,
-                   [&out](const Entry& entry) { AppendResultLine(entry.result, out); });
+  entries_.ForEach(first, count, [&out, line_break](const Entry& entry) {
+    AppendResultLine(entry.result, out);
+    out += line_break;
+  });
   return out;
 }
 

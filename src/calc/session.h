@@ -8,68 +8,15 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "calc/chunked_sequence.h"
-#include "eval/evaluator.h"
+#include "calc/line_calculator.h"
+#include "calc/settings.h"
 #include "text/text.h"
 
 namespace orlinde {
-
-// What the results depend on besides the lines.
-struct Settings {
-  bool scientific = false;
-  // The decimals box's text as typed; an empty box means no rounding.
-  Text decimals;
-
-  bool operator==(const Settings&) const = default;
-};
-
-// How values are written under a decimals text: without rounding when the text is empty,
-// otherwise rounded to the number of decimals the text reads as.
-class ValueFormat {
- public:
-  explicit ValueFormat(std::string_view decimals_text);
-  Text operator()(double value) const;
-  // Whether two formats write every value alike.
-  bool operator==(const ValueFormat&) const = default;
-
- private:
-  std::optional<std::int32_t> decimals_;
-};
-
-// One line made ready for the evaluator: the expression it is evaluated as, and the expression
-// shown before "=" in its result line.
-struct PreparedLine {
-  Text expression;
-  Text shown;
-};
-
-// The basic-mode repair or, in scientific mode, the translation of one line.
-PreparedLine PrepareLine(std::string_view line, bool scientific);
-
-// One line's result: the shown expression, the value the line evaluates to, and that value
-// written under the decimals.
-struct LineResult {
-  Text shown;
-  double value = 0;
-  Text value_text;
-};
-
-// The result of one line under the settings; the same line and settings always give the same
-// result.
-LineResult CalculateLine(std::string_view line, bool scientific, const ValueFormat& format,
-                         Evaluator& evaluator);
-LineResult CalculateLine(std::string_view line, const Settings& settings, Evaluator& evaluator);
-
-// The result line «shown=value» and its line break, "\r\n", added to `out`.
-void AppendResultLine(const LineResult& result, Text& out);
-
-// Whether two results give the same result line.
-bool SameResultLine(const LineResult& a, const LineResult& b);
 
 // What an edit did to the result lines: lines [first, first + removed) gave way to
 // [first, first + added), and every other result line is the same text as before, so a results
@@ -84,9 +31,11 @@ struct ResultsChange {
 
 class CalculationSession {
  public:
-  explicit CalculationSession(Evaluator& evaluator);
+  // The session evaluates with an engine of its own, made here and kept for its life.
+  explicit CalculationSession(std::size_t engine_heap_bytes = kEngineHeapBytes)
+      : calculator_(Settings{}, engine_heap_bytes) {}
 
-  const Settings& settings() const { return settings_; }
+  const Settings& settings() const { return calculator_.settings(); }
   // A new mode evaluates every line again; new decimals re-format the kept values. Returns
   // whether any result may have changed: false when the mode is the same and the decimals text
   // writes values as the former one did («2» and «02»).
@@ -112,10 +61,12 @@ class CalculationSession {
   const Text& Line(std::size_t i) const { return entries_[i].line; }
   const LineResult& Result(std::size_t i) const { return entries_[i].result; }
 
-  // The result lines of lines [first, first + count), each ending in "\r\n".
-  Text ResultLines(std::size_t first, std::size_t count) const;
-  // The results box for the whole input.
-  Text ResultsText() const { return ResultLines(0, LineCount()); }
+  // The result lines of lines [first, first + count), each followed by `line_break`.
+  Text ResultLines(std::size_t first, std::size_t count, std::string_view line_break) const;
+  // The results for the whole input, each line followed by `line_break`.
+  Text ResultsText(std::string_view line_break) const {
+    return ResultLines(0, LineCount(), line_break);
+  }
 
  private:
   struct Entry {
@@ -123,9 +74,7 @@ class CalculationSession {
     LineResult result;
   };
 
-  Evaluator& evaluator_;
-  Settings settings_;
-  ValueFormat format_{""};
+  LineCalculator calculator_;
   ChunkedSequence<Entry> entries_;
 };
 

@@ -4,12 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "calc/session.h"
+#include "calc/line_calculator.h"
 #include "cli/arguments.h"
 #include "cli/input_decoder.h"
 #include "cli/line_encoding.h"
 #include "cli/line_splitter.h"
-#include "eval/evaluator.h"
 #include "text/codec.h"
 
 namespace orlinde::cli {
@@ -42,7 +41,7 @@ class Filter {
         system_(system),
         limits_(limits),
         argument_encoding_(ArgumentEncoding(options.encoding)),
-        format_(LineToText(options.decimals, argument_encoding_)),
+        calculator_({options.scientific, LineToText(options.decimals, argument_encoding_)}),
         buffer_(limits.read_bytes) {}
 
   int Run() {
@@ -60,9 +59,8 @@ class Filter {
   const Options& options_;
   System& system_;
   const Limits& limits_;
-  Evaluator evaluator_;
   InputEncoding argument_encoding_;
-  ValueFormat format_;
+  LineCalculator calculator_;
   std::vector<char> buffer_;
   std::string out_;
   Text result_line_;
@@ -129,9 +127,7 @@ class Filter {
     if (output_done_) return false;
     const Text line = LineToText(raw_line, encoding);
     result_line_.clear();
-    AppendResultLine(CalculateLine(line, options_.scientific, format_, evaluator_), result_line_);
-    // The results box ends its lines in "\r\n"; a Unix filter writes LF.
-    result_line_.resize(result_line_.size() - 2);
+    AppendResultLine(calculator_.Calculate(line), result_line_);
     out_ += TextToUtf8(result_line_);
     out_ += '\n';
     return out_.size() < limits_.output_bytes || Flush();

@@ -27,7 +27,7 @@
 #include <cstring>
 #include <memory>
 
-#include "calc/window_services.h"
+#include "gui/common/window_services.h"
 #include "gui/qt/artwork.h"
 #include "gui/qt/launch.h"
 #include "gui/qt/main_window.h"

@@ -10,7 +10,7 @@
 #include <QWindow>
 #include <functional>
 
-#include "calc/window_services.h"
+#include "gui/common/window_services.h"
 #include "gui/qt/main_window.h"
 
 namespace orlinde {

@@ -22,7 +22,7 @@
 #include <functional>
 #include <memory>
 
-#include "calc/commands.h"
+#include "gui/common/commands.h"
 #include "gui/qt/box_text.h"
 #include "gui/qt/controls.h"
 #include "gui/qt/start_up.h"

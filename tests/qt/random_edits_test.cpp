@@ -27,7 +27,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/calculate_all.h"
+#include "gui/common/calculate_all.h"
 #include "gui/qt/box_text.h"
 #include "gui/qt/controls.h"
 #include "gui/qt/main_window.h"
@@ -323,7 +323,7 @@ class RandomEdits {
     memory.PutBoxText(Control::编辑框1, window_.GetBoxText(Control::编辑框1));
     memory.SetChecked(Control::选择框2, window_.IsChecked(Control::选择框2));
     memory.PutBoxText(Control::编辑框3, window_.GetBoxText(Control::编辑框3));
-    CalculationSession reference(evaluator_);
+    CalculationSession reference;
     CalculateAll(memory, reference);
     const QString expected = TextToBoxString(memory.GetBoxText(Control::编辑框2));
     const QString actual = Results()->toPlainText();
@@ -349,7 +349,6 @@ class RandomEdits {
 
   std::mt19937 random_;
   MainWindow window_;
-  Evaluator evaluator_;
   bool active_ = false;
   bool results_typed_into_ = false;
   bool typing_into_results_ = false;  // in the step under way

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/calculate_all.h"
+#include "gui/common/calculate_all.h"
 #include "gui/qt/box_text.h"
 #include "gui/qt/input_lines.h"
 #include "support/memory_window.h"
@@ -126,9 +126,7 @@ TEST(ResultsUpdaterTest, ChangesMadeTogetherAreJoined) {
     return s;
   };
 
-  Evaluator evaluator;
-  Evaluator reference_evaluator;
-  CalculationSession session(evaluator);
+  CalculationSession session;
   QPlainTextEdit input;
   QPlainTextEdit results;
   ResultsUpdater updater(input, results, session);
@@ -152,7 +150,7 @@ TEST(ResultsUpdaterTest, ChangesMadeTogetherAreJoined) {
     memory.PutBoxText(Control::编辑框1, BoxStringToText(input.toPlainText()));
     memory.SetChecked(Control::选择框2, settings.scientific);
     memory.PutBoxText(Control::编辑框3, settings.decimals);
-    CalculationSession reference(reference_evaluator);
+    CalculationSession reference;
     CalculateAll(memory, reference);
     ASSERT_EQ(results.toPlainText(), TextToBoxString(memory.GetBoxText(Control::编辑框2)))
         << "round " << round;

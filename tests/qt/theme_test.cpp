@@ -14,7 +14,7 @@
 #include <QTest>
 #include <memory>
 
-#include "calc/window_services.h"
+#include "gui/common/window_services.h"
 #include "gui/qt/main_window.h"
 #include "window_shots.h"
 

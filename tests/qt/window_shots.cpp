@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <cmath>
 
-#include "calc/window_services.h"
+#include "gui/common/window_services.h"
 #include "gui/qt/main_window.h"
 #include "gui/qt/theme.h"
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <utility>
 
-#include "calc/window_services.h"
+#include "gui/common/window_services.h"
 
 namespace orlinde {
 

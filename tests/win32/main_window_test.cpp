@@ -13,9 +13,9 @@
 #include <random>
 #include <string>
 
-#include "calc/calculate_all.h"
-#include "calc/commands.h"
-#include "gui/win32/colours.h"
+#include "gui/common/calculate_all.h"
+#include "gui/common/commands.h"
+#include "gui/common/colours.h"
 #include "gui/win32/main_window.h"
 #include "support/memory_window.h"
 #include "text/codec.h"
@@ -112,12 +112,11 @@ class Win32WindowTest : public ::testing::Test {
     memory.PutBoxText(Control::编辑框1, Utf16ToText(WindowText(input)));
     memory.PutBoxText(Control::编辑框3, Utf16ToText(WindowText(decimals)));
     memory.SetChecked(Control::选择框2, window->IsChecked(Control::选择框2));
-    CalculationSession session(evaluator);
+    CalculationSession session;
     CalculateAll(memory, session);
     return TextToUtf16(memory.GetBoxText(Control::编辑框2));
   }
 
-  Evaluator evaluator;
   std::unique_ptr<MainWindow> window;
   HWND input = nullptr;
   HWND results = nullptr;

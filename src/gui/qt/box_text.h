@@ -7,7 +7,7 @@
 #include <Qt>
 #include <string_view>
 
-#include "calc/window_services.h"
+#include "gui/common/window_services.h"
 #include "text/text.h"
 
 namespace orlinde {

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
-#include "calc/window_services.h"
+#include "gui/common/window_services.h"
 #include "gui/qt/box_text.h"
 
 namespace orlinde {

@@ -1,6 +1,6 @@
 // The window's own kinds of control: the Qt widgets with the few behaviours of their own that
 // the main window needs (key events passed on first, a decimals box that refuses letters, a
-// hyperlink label, check boxes clickable over their whole area, the engine's holder).
+// hyperlink label, check boxes clickable over their whole area, the engine's place).
 #pragma once
 
 #include <QCheckBox>
@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <cstdint>
 
-#include "eval/evaluator.h"
 
 namespace orlinde {
 
@@ -104,17 +103,13 @@ class CheckBox : public QCheckBox {
   bool hitButton(const QPoint& pos) const override;
 };
 
-// 脚本组件2: never shown; it holds the expression engine for the life of the window.
+// 脚本组件2: never shown; it stands where the window's engine is named among its controls, while
+// the calculation session holds the engine itself.
 class ScriptComponent : public QWidget {
   Q_OBJECT
 
  public:
   explicit ScriptComponent(QWidget* parent);
-
-  Evaluator& evaluator() { return evaluator_; }
-
- private:
-  Evaluator evaluator_;
 };
 
 }  // namespace orlinde

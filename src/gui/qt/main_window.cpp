@@ -15,9 +15,9 @@
 #include <algorithm>
 #include <climits>
 
-#include "calc/calculate_all.h"
-#include "calc/commands.h"
-#include "calc/silence.h"
+#include "gui/common/calculate_all.h"
+#include "gui/common/commands.h"
+#include "gui/common/silence.h"
 #include "gui/qt/artwork.h"
 #include "gui/qt/box_text.h"
 #include "gui/qt/controls.h"
@@ -46,7 +46,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   CreateControls();
   // Colours from the theme, the on-top box where the desktop allows it, one size always.
   AdaptToDesktop(*this);
-  session_ = std::make_unique<CalculationSession>(script_->evaluator());
+  session_ = std::make_unique<CalculationSession>();
   updater_ = std::make_unique<ResultsUpdater>(*input_, *results_, *session_);
   BindEvents();
   CentreOnScreen();
@@ -54,8 +54,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
 }
 
 MainWindow::~MainWindow() {
-  // Destroying the window closes it, which takes the focus from its boxes; their events must no
-  // longer reach the session and the engine, which are gone by then.
+  // The widgets are destroyed after the window's own members, and losing the focus makes them
+  // signal; those signals must no longer reach the window, whose session is gone by then.
   for (QObject* child : findChildren<QObject*>()) disconnect(child, nullptr, this, nullptr);
 }
 

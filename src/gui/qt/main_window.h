@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "calc/session.h"
-#include "calc/window_services.h"
+#include "gui/common/window_services.h"
 
 class QCheckBox;
 class QPushButton;

@@ -167,7 +167,7 @@ void ResultsUpdater::TakeFullCalculation() {
 }
 
 void ResultsUpdater::RewriteResults() {
-  const QString text = TextToBoxString(session_.ResultsText());
+  const QString text = TextToBoxString(session_.ResultsText("\n"));
   {
     const NoUndo no_undo(results_document_);
     writing_results_ = true;
@@ -189,7 +189,7 @@ void ResultsUpdater::EditResults(const ResultsChange& change) {
     RewriteResults();
     return;
   }
-  const QString wanted = TextToBoxString(session_.ResultLines(change.first, change.added));
+  const QString wanted = TextToBoxString(session_.ResultLines(change.first, change.added, "\n"));
   // Of those lines only what differs is edited: a key typed into a long line changes the end of
   // its result line, not the whole of it.
   QString current;

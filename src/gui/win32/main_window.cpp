@@ -8,11 +8,11 @@
 #include <optional>
 #include <utility>
 
-#include "calc/calculate_all.h"
-#include "calc/commands.h"
-#include "calc/silence.h"
-#include "gui/win32/box_text.h"
-#include "gui/win32/layout.h"
+#include "gui/common/calculate_all.h"
+#include "gui/common/commands.h"
+#include "gui/common/silence.h"
+#include "gui/common/box_text.h"
+#include "gui/common/layout.h"
 #include "gui/win32/resource_ids.h"
 #include "text/codec.h"
 

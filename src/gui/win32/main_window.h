@@ -12,11 +12,10 @@
 #include <optional>
 #include <string>
 
-#include "calc/incremental_results.h"
+#include "gui/common/incremental_results.h"
 #include "calc/session.h"
-#include "calc/window_services.h"
-#include "eval/evaluator.h"
-#include "gui/win32/colours.h"
+#include "gui/common/window_services.h"
+#include "gui/common/colours.h"
 
 namespace orlinde {
 
@@ -111,8 +110,7 @@ class MainWindow : public WindowServices {
   WindowColours colours_{};
   bool link_hovered_ = false;
 
-  Evaluator evaluator_;
-  CalculationSession session_{evaluator_};
+  CalculationSession session_;
   IncrementalResults incremental_{session_};
   // The results box was changed by someone else (the user typing into it): the next
   // recalculation writes it whole.

@@ -1,4 +1,4 @@
-#include "calc/line_offsets.h"
+#include "gui/common/line_offsets.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,4 +1,4 @@
-#include "gui/win32/colours.h"
+#include "gui/common/colours.h"
 
 #include <algorithm>
 #include <cmath>

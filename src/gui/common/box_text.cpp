@@ -1,4 +1,4 @@
-#include "gui/win32/box_text.h"
+#include "gui/common/box_text.h"
 
 #include "text/codec.h"
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "text/text.h"
 
@@ -26,6 +27,9 @@ enum class Control {
   图片框2,
   脚本组件2,
 };
+
+// How a multi-line box's text reads a line break, in both windows.
+inline constexpr std::string_view kBoxLineBreak = "\r\n";
 
 // The object name of a control's widget: its name as written above.
 const char* ControlName(Control control);

@@ -1,4 +1,4 @@
-#include "calc/calculate_all.h"
+#include "gui/common/calculate_all.h"
 
 #include <string_view>
 #include <vector>
@@ -7,7 +7,7 @@ namespace orlinde {
 
 void CalculateAll(WindowServices& window, CalculationSession& session) {
   const Text input = window.GetBoxText(Control::编辑框1);
-  const std::vector<std::string_view> views = TextSplitViews(input, "\r\n");
+  const std::vector<std::string_view> views = TextSplitViews(input, kBoxLineBreak);
   if (views.empty()) {
     // Without a line nothing is evaluated and the settings are not even read.
     session.SetLines({});
@@ -20,7 +20,7 @@ void CalculateAll(WindowServices& window, CalculationSession& session) {
   session.SetLines({});
   session.SetSettings({window.IsChecked(Control::选择框2), window.GetBoxText(Control::编辑框3)});
   session.SetLines(std::vector<Text>(views.begin(), views.end()));
-  window.ReplaceBoxText(Control::编辑框2, session.ResultsText());
+  window.ReplaceBoxText(Control::编辑框2, session.ResultsText(kBoxLineBreak));
 }
 
 }  // namespace orlinde

@@ -1,9 +1,5 @@
-#include "calc/commands.h"
+#include "gui/common/commands.h"
 
-#include <cstdint>
-#include <string>
-
-#include "eval/numbers.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -58,12 +54,6 @@ void SelectAllOnCtrlA(WindowServices& window, Control box, int virtual_key,
   // The byte length is never smaller than the number of characters, and the box takes an end
   // beyond its text as the text's end, so this selects everything.
   window.SetBoxSelection(box, 0, TextLength(window.GetBoxText(box)));
-}
-
-Text DecimalsBoxNormalise(std::string_view text) {
-  const std::int32_t value = ReadSaturatingInteger(text);
-  if (value == 0) return "";
-  return std::to_string(value);
 }
 
 }  // namespace orlinde

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "calc/session.h"
-#include "calc/window_services.h"
+#include "gui/common/window_services.h"
 
 namespace orlinde {
 

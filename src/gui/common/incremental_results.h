@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/line_offsets.h"
+#include "gui/common/line_offsets.h"
 #include "calc/session.h"
 
 namespace orlinde {

@@ -1,4 +1,4 @@
-#include "calc/window_services.h"
+#include "gui/common/window_services.h"
 
 namespace orlinde {
 

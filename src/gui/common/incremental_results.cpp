@@ -1,10 +1,11 @@
-#include "calc/incremental_results.h"
+#include "gui/common/incremental_results.h"
 
 #include <algorithm>
 #include <utility>
 #include <vector>
 
-#include "calc/line_change.h"
+#include "gui/common/line_change.h"
+#include "gui/common/window_services.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -30,6 +31,7 @@ std::u16string IncrementalResults::ResultLines(std::size_t first, std::size_t co
   for (std::size_t i = first; i < first + count; ++i) {
     line.clear();
     AppendResultLine(session_.Result(i), line);
+    line += kBoxLineBreak;
     // Each result line ends in "\r\n", so no character spans two of them and they convert one by
     // one exactly as the whole text would.
     const std::u16string converted = TextToUtf16(line);

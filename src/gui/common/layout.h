@@ -3,7 +3,7 @@
 // every edge by its DPI.
 #pragma once
 
-#include "calc/window_services.h"
+#include "gui/common/window_services.h"
 
 namespace orlinde {
 

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "calc/window_services.h"
+#include "gui/common/window_services.h"
 #include "text/text.h"
 
 namespace orlinde {
@@ -37,10 +37,5 @@ inline constexpr int kVirtualKeyA = 65;
 // Selects the box's whole text when the key is A with Ctrl alone held.
 void SelectAllOnCtrlA(WindowServices& window, Control box, int virtual_key,
                       ModifierState modifiers);
-
-// The decimals box's text read as a whole number when the box loses the focus: leading white
-// space, an optional sign, the digits up to the first other character (none reads as 0), clamped
-// to a 32-bit integer and written back in decimal, with 0 written as the empty text.
-Text DecimalsBoxNormalise(std::string_view text);
 
 }  // namespace orlinde
