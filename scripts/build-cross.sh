@@ -96,8 +96,14 @@ if [ ! -f "$linux/CMakeCache.txt" ]; then
 fi
 for tool in orlinde-cli orlinde-platform-dump orlinde-random-lines; do
   if [ ! -x "$linux/$tool" ]; then
-    echo "build-cross: $linux/$tool is missing; build it there first" \
-      "(cmake --build $linux --target $tool)" >&2
+    # A folder that scripts/run.sh configured has no tests, and so none of their tools.
+    if grep -qx 'ORLINDE_BUILD_TESTS:BOOL=ON' "$linux/CMakeCache.txt"; then
+      echo "build-cross: $linux/$tool is missing; build it there first" \
+        "(cmake --build $linux --target $tool)" >&2
+    else
+      echo "build-cross: $linux/$tool is missing: $linux is configured without the tests;" \
+        "build them there first (./scripts/build.sh $linux)" >&2
+    fi
     exit 1
   fi
   # A build older than its sources would show their changes as differences.

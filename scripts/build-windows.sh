@@ -123,8 +123,10 @@ wineserver -p >/dev/null 2>&1 </dev/null
 step_done
 
 step "building what the comparisons need in build/ (Linux)"
-if [ ! -f "$linux/CMakeCache.txt" ]; then
-  cmake -S . -B "$linux" >/dev/null
+# The comparison tools are built with the tests, which a folder that scripts/run.sh configured
+# leaves out.
+if ! grep -qsx 'ORLINDE_BUILD_TESTS:BOOL=ON' "$linux/CMakeCache.txt"; then
+  cmake -S . -B "$linux" -DORLINDE_BUILD_TESTS=ON >/dev/null
 fi
 cmake --build "$linux" --parallel 2 --target orlinde-cli orlinde-platform-dump orlinde-random-lines
 step_done

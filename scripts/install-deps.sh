@@ -1,24 +1,35 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Orlinde needs to build, test and run, and only those that are
 # missing, so a machine that already has them is left alone. Works as root or through sudo.
-# With --windows, also what the Windows build needs (scripts/build-windows.sh); with --cross ARCH
-# (arm64, armhf, i386 or s390x), also what the Linux cross build for ARCH needs
+# With --run, only what building the window and orlinde-cli and running them need
+# (scripts/run.sh); with --windows, also what the Windows build needs (scripts/build-windows.sh);
+# with --cross ARCH (arm64, armhf, i386 or s390x), also what the Linux cross build for ARCH needs
 # (scripts/build-cross.sh), adding ARCH to dpkg's architectures first.
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config git
-  duktape-dev libboost-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+# The compiler and CMake; the engine's source, Boost's headers and MPFR with GMP, which the core
+# is built from; Qt's widgets and SVG with what its CMake files look for (OpenGL's headers, the
+# tools that generate code); a font that has the Chinese of the window's labels, and Qt's own
+# translations, which the window loads for the boxes' context menus.
+run_packages=(
+  build-essential cmake pkg-config
+  duktape-dev libboost-dev libmpfr-dev libgmp-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-svg-dev
   fonts-noto-cjk qt6-translations-l10n
+)
+
+# Everything else: the tests and benchmarks, the displays and desktops the window is tested on,
+# the install, package and sanitizer checks.
+packages=(
+  "${run_packages[@]}"
+  git
+  libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth imagemagick xdotool xclip
   weston xwayland qt6-wayland openbox x11-utils qt6-gtk-platformtheme gnome-themes-extra
   bc time
   desktop-file-utils appstream librsvg2-bin dpkg-dev file
   groff-base
-  libmpfr-dev
   lintian devscripts binutils
   # dpkg-buildpackage with debian/rules (scripts/package.sh); what else debian/control's
   # Build-Depends name is above.
@@ -39,7 +50,7 @@ windows_packages=(
 # icotool; Wine draws the window's caption buttons in its own Marlett font; the window's tests
 # drive it with xdotool and read the clipboard with xclip (above).
 windows_packages+=(icoutils fonts-wine)
-usage() { echo "usage: $0 [--windows | --cross arm64|armhf|i386|s390x]" >&2; exit 2; }
+usage() { echo "usage: $0 [--run | --windows | --cross arm64|armhf|i386|s390x]" >&2; exit 2; }
 
 # The cross-compiler and its C and C++ runtimes for the target, qemu to run the target's programs
 # (called by name, so nothing depends on binfmt registration), and GoogleTest's sources to build
@@ -48,6 +59,7 @@ usage() { echo "usage: $0 [--windows | --cross arm64|armhf|i386|s390x]" >&2; exi
 cross_arch=
 case "${1:-}" in
   "") ;;
+  --run) packages=("${run_packages[@]}") ;;
   --windows) packages+=("${windows_packages[@]}") ;;
   --cross)
     cross_arch=${2:-}
