@@ -118,12 +118,12 @@ int Show(int argc, char** argv) {
   report << "menu " << ContextMenuTexts(input).join(QLatin1Char('|')) << "\n";
   report << "font " << QFontInfo(input->font()).family() << "\n";
   report << "theme "
-         << (IsLightBackground(window.palette().color(QPalette::Window)) ? "light" : "dark")
+         << (IsLightBackground(ToRgb(window.palette().color(QPalette::Window))) ? "light" : "dark")
          << "\n";
   const QPalette tip = QToolTip::palette();
   report << "tooltip_contrast "
          << QString::number(
-                ContrastRatio(tip.color(QPalette::ToolTipText), tip.color(QPalette::ToolTipBase)),
+                ContrastRatio(ToRgb(tip.color(QPalette::ToolTipText)), ToRgb(tip.color(QPalette::ToolTipBase))),
                 'f', 2)
          << "\n";
   report << "input " << OneLine(input->toPlainText()) << "\n";

@@ -31,8 +31,8 @@ TEST(ArtworkTest, BothPicturesAreValidSvgWithTheirDesignedColours) {
   }
   // Dark themes recolour the decimals sign by these two colours.
   const QByteArray decimals = ArtworkSource("decimals");
-  EXPECT_TRUE(decimals.contains(QColor(DesignedColours::kPictureInk).name().toLatin1()));
-  EXPECT_TRUE(decimals.contains(QColor(DesignedColours::kPictureAccent).name().toLatin1()));
+  EXPECT_TRUE(decimals.contains(ToQColor(DesignedColours::kPictureInk).name().toLatin1()));
+  EXPECT_TRUE(decimals.contains(ToQColor(DesignedColours::kPictureAccent).name().toLatin1()));
 }
 
 TEST(ArtworkTest, TheIconIsDrawnAtEachRatioNotStretched) {
@@ -74,8 +74,8 @@ TEST(ArtworkTest, ThePictureLabelPaintsTheVectorAtTheDevicesRatio) {
 TEST(ArtworkTest, RecolouringReplacesTheInkAndTheAccent) {
   const QByteArray source = ArtworkSource("decimals");
   const QByteArray coloured = RecolouredArtwork(source, QColor(255, 0, 0), QColor(0, 0, 255));
-  EXPECT_FALSE(coloured.contains(QColor(DesignedColours::kPictureInk).name().toLatin1()));
-  EXPECT_FALSE(coloured.contains(QColor(DesignedColours::kPictureAccent).name().toLatin1()));
+  EXPECT_FALSE(coloured.contains(ToQColor(DesignedColours::kPictureInk).name().toLatin1()));
+  EXPECT_FALSE(coloured.contains(ToQColor(DesignedColours::kPictureAccent).name().toLatin1()));
   const QImage image = RenderArtwork(coloured, {16, 16}, 1.0).toImage();
   bool red = false, blue = false;
   for (int y = 0; y < 16; ++y) {

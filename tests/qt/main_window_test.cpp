@@ -236,16 +236,16 @@ TEST_F(MainWindowTest, AboutLinkChangesColourUnderTheMouseAndShowsAHand) {
   EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
   // Light grey and light green do not read on a light window: they are darkened as little as
   // reading needs, keeping their hues.
-  const WindowColours colours = DeriveWindowColours(w.window.palette());
-  EXPECT_EQ(link->palette().color(QPalette::WindowText), colours.link);
-  EXPECT_EQ(colours.link, ReadableColour(QColor(192, 192, 192), colours.background));
+  const WindowColours colours = DeriveWindowColours(ThemeColoursOf(w.window.palette()));
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), ToQColor(colours.link));
+  EXPECT_EQ(colours.link, ReadableColour({192, 192, 192}, colours.background));
   QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), link->mapToGlobal(QPointF(5, 5)));
   QApplication::sendEvent(link, &enter);
-  EXPECT_EQ(link->palette().color(QPalette::WindowText), colours.link_hover);
-  EXPECT_EQ(colours.link_hover, ReadableColour(QColor(128, 224, 0), colours.background));
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), ToQColor(colours.link_hover));
+  EXPECT_EQ(colours.link_hover, ReadableColour({128, 224, 0}, colours.background));
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(link, &leave);
-  EXPECT_EQ(link->palette().color(QPalette::WindowText), colours.link);
+  EXPECT_EQ(link->palette().color(QPalette::WindowText), ToQColor(colours.link));
 }
 
 TEST_F(MainWindowTest, ScientificTooltipShowsItsEightLines) {

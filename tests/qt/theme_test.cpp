@@ -55,90 +55,28 @@ QPalette BlackPalette() {
   return palette;
 }
 
-TEST(ContrastTest, RatiosOfKnownPairs) {
-  struct Case {
-    QColor a, b;
-    double ratio;
-  };
-  const Case cases[] = {
-      {Qt::black, Qt::white, 21.0},
-      {Qt::white, Qt::black, 21.0},
-      {QColor(0x77, 0x77, 0x77), Qt::white, 4.48},
-      {QColor(0x76, 0x76, 0x76), Qt::white, 4.54},
-      // The designed link colour on Qt's light window, and black on a dark window.
-      {QColor(192, 192, 192), QColor(0xef, 0xef, 0xef), 1.58},
-      {Qt::black, QColor(0x35, 0x35, 0x35), 1.71},
-      {QColor(128, 224, 0), QColor(0xef, 0xef, 0xef), 1.45},
-      {QColor(12, 34, 56), QColor(12, 34, 56), 1.0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01) << c.a.name().toStdString();
-  }
-}
-
-TEST(ContrastTest, ReadableColourKeepsTheHueAndMovesTheLeastLightness) {
-  struct Case {
-    QColor wanted, background;
-    double minimum;
-    bool kept;
-  };
-  const Case cases[] = {
-      {QColor(192, 192, 192), QColor(0xef, 0xef, 0xef), 4.5, false},
-      {QColor(128, 224, 0), QColor(0xef, 0xef, 0xef), 4.5, false},
-      {QColor(192, 192, 192), QColor(0x35, 0x35, 0x35), 4.5, true},
-      {QColor(128, 224, 0), QColor(0x35, 0x35, 0x35), 4.5, true},
-      {Qt::black, QColor(0x35, 0x35, 0x35), 4.5, false},
-      {Qt::black, Qt::white, 4.5, true},
-      {QColor(0x1a, 0x73, 0xe8), QColor(0x35, 0x35, 0x35), 3.0, false},
-      {QColor(0x60, 0x60, 0x60), QColor(0x80, 0x80, 0x80), 4.5, false},
-      {QColor(200, 20, 20), QColor(190, 30, 30), 4.5, false},
-  };
-  for (const Case& c : cases) {
-    const std::string what =
-        c.wanted.name().toStdString() + " on " + c.background.name().toStdString();
-    const QColor got = ReadableColour(c.wanted, c.background, c.minimum);
-    EXPECT_GE(ContrastRatio(got, c.background), c.minimum) << what;
-    if (c.kept) {
-      EXPECT_EQ(got, c.wanted) << what;
-      continue;
-    }
-    EXPECT_NE(got, c.wanted) << what;
-    const QColor wanted = c.wanted.toHsl();
-    const QColor hsl = got.toHsl();
-    if (wanted.hslSaturation() > 0) {
-      EXPECT_NEAR(hsl.hslHue(), wanted.hslHue(), 2) << what;
-    } else {
-      EXPECT_EQ(got.red(), got.green()) << what;  // a grey stays a grey
-      EXPECT_EQ(got.green(), got.blue()) << what;
-    }
-    // One step of lightness back towards the wanted colour no longer reads.
-    const int back = hsl.lightness() + (wanted.lightness() > hsl.lightness() ? 1 : -1);
-    const QColor nearer = QColor::fromHsl(std::max(hsl.hslHue(), 0), hsl.hslSaturation(), back);
-    EXPECT_LT(ContrastRatio(nearer, c.background), c.minimum) << what;
-  }
-}
-
+// The palettes come through to the colour rules as the desktop set them.
 TEST(WindowColoursTest, ALightPaletteKeepsTheDesignedColoursThatRead) {
-  const WindowColours colours = DeriveWindowColours(LightPalette());
-  EXPECT_EQ(colours.label, QColor(Qt::black));
-  EXPECT_EQ(colours.box_base, QColor(Qt::white));
-  EXPECT_EQ(colours.box_text, QColor(Qt::black));
-  EXPECT_EQ(colours.picture_ink, QColor(DesignedColours::kPictureInk));
+  const WindowColours colours = DeriveWindowColours(ThemeColoursOf(LightPalette()));
+  EXPECT_EQ(colours.label, DesignedColours::kLabel);
+  EXPECT_EQ(colours.box_base, DesignedColours::kBoxBase);
+  EXPECT_EQ(colours.box_text, DesignedColours::kBoxText);
+  EXPECT_EQ(colours.picture_ink, DesignedColours::kPictureInk);
   // The designed link colours are light grey and light green: too pale for a light window.
-  EXPECT_NE(colours.link, QColor(DesignedColours::kLink));
-  EXPECT_NE(colours.link_hover, QColor(DesignedColours::kLinkHover));
+  EXPECT_NE(colours.link, DesignedColours::kLink);
+  EXPECT_NE(colours.link_hover, DesignedColours::kLinkHover);
   EXPECT_GE(ContrastRatio(colours.link, colours.background), kTextContrast);
   EXPECT_GE(ContrastRatio(colours.link_hover, colours.background), kTextContrast);
 }
 
 TEST(WindowColoursTest, ADarkPaletteGivesItsOwnTextAndBoxes) {
   const QPalette dark = DarkPalette();
-  const WindowColours colours = DeriveWindowColours(dark);
-  EXPECT_EQ(colours.label, dark.color(QPalette::WindowText));
-  EXPECT_EQ(colours.box_base, dark.color(QPalette::Base));
-  EXPECT_EQ(colours.box_text, dark.color(QPalette::Text));
-  EXPECT_EQ(colours.link, QColor(DesignedColours::kLink));
-  EXPECT_EQ(colours.link_hover, QColor(DesignedColours::kLinkHover));
+  const WindowColours colours = DeriveWindowColours(ThemeColoursOf(dark));
+  EXPECT_EQ(ToQColor(colours.label), dark.color(QPalette::WindowText));
+  EXPECT_EQ(ToQColor(colours.box_base), dark.color(QPalette::Base));
+  EXPECT_EQ(ToQColor(colours.box_text), dark.color(QPalette::Text));
+  EXPECT_EQ(colours.link, DesignedColours::kLink);
+  EXPECT_EQ(colours.link_hover, DesignedColours::kLinkHover);
   EXPECT_EQ(colours.picture_ink, colours.label);
   EXPECT_GE(ContrastRatio(colours.disabled_text, colours.background), kTextContrast);
   EXPECT_GE(ContrastRatio(colours.picture_accent, colours.background), kGraphicContrast);

@@ -67,7 +67,7 @@ Contrast MeasureContrast(const QImage& image, const QRect& area) {
   contrast.background = QColor::fromRgb(commonest);
   contrast.text = contrast.background;
   for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-    const double ratio = ContrastRatio(QColor::fromRgb(it.key()), contrast.background);
+    const double ratio = ContrastRatio(ToRgb(QColor::fromRgb(it.key())), ToRgb(contrast.background));
     if (ratio > contrast.ratio) {
       contrast.ratio = ratio;
       contrast.text = QColor::fromRgb(it.key());

@@ -72,6 +72,10 @@ double ContrastRatio(Rgb a, Rgb b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+bool IsLightBackground(Rgb background) {
+  return ContrastRatio({0, 0, 0}, background) >= ContrastRatio({255, 255, 255}, background);
+}
+
 Rgb ReadableColour(Rgb wanted, Rgb background, double minimum) {
   if (ContrastRatio(wanted, background) >= minimum) return wanted;
   const Hsl hsl = ToHsl(wanted);
@@ -94,14 +98,34 @@ Rgb ReadableColour(Rgb wanted, Rgb background, double minimum) {
   }
   // No colour of that hue reaches the contrast (a mid-grey background at a high minimum): black
   // or white, whichever reads better.
-  const Rgb black{0, 0, 0};
-  const Rgb white{255, 255, 255};
-  return ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+  return IsLightBackground(background) ? Rgb{0, 0, 0} : Rgb{255, 255, 255};
 }
 
-WindowColours DeriveWindowColours(Rgb background) {
-  return {ReadableColour(kLabelColour, background), ReadableColour(kLinkColour, background),
-          ReadableColour(kLinkHoverColour, background)};
+WindowColours DeriveWindowColours(const ThemeColours& theme) {
+  WindowColours colours;
+  colours.background = theme.window;
+  const bool light = IsLightBackground(theme.window);
+  const Rgb background = theme.window;
+
+  // A light window keeps the designed black labels and white boxes; a dark one takes the
+  // theme's, since white boxes and black text would glare out of it.
+  colours.label = ReadableColour(light ? DesignedColours::kLabel : theme.window_text, background);
+  colours.box_base = light ? DesignedColours::kBoxBase : theme.base;
+  colours.box_text =
+      ReadableColour(light ? DesignedColours::kBoxText : theme.text, colours.box_base);
+
+  colours.link = ReadableColour(DesignedColours::kLink, background);
+  colours.link_hover = ReadableColour(DesignedColours::kLinkHover, background);
+
+  colours.check_text = ReadableColour(theme.window_text, background);
+  colours.disabled_text = ReadableColour(theme.disabled_window_text, background);
+  colours.button_text = ReadableColour(theme.button_text, theme.button);
+
+  colours.picture_ink =
+      light ? ReadableColour(DesignedColours::kPictureInk, background) : colours.label;
+  colours.picture_accent =
+      ReadableColour(DesignedColours::kPictureAccent, background, kGraphicContrast);
+  return colours;
 }
 
 }  // namespace orlinde

@@ -73,8 +73,8 @@ QIcon WindowIcon() { return QIcon(new SvgIconEngine(ArtworkSource("orlinde"))); 
 
 QByteArray RecolouredArtwork(const QByteArray& source, const QColor& ink, const QColor& accent) {
   QByteArray result = source;
-  result.replace(QColor(DesignedColours::kPictureInk).name().toLatin1(), ink.name().toLatin1());
-  result.replace(QColor(DesignedColours::kPictureAccent).name().toLatin1(),
+  result.replace(ToQColor(DesignedColours::kPictureInk).name().toLatin1(), ink.name().toLatin1());
+  result.replace(ToQColor(DesignedColours::kPictureAccent).name().toLatin1(),
                  accent.name().toLatin1());
   return result;
 }

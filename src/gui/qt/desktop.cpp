@@ -16,24 +16,23 @@ namespace orlinde {
 
 namespace {
 
-void SetColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour,
-               const QColor& disabled) {
+void SetColour(QWidget* widget, QPalette::ColorRole role, Rgb colour, Rgb disabled) {
   QPalette colours = widget->palette();
-  colours.setColor(QPalette::Active, role, colour);
-  colours.setColor(QPalette::Inactive, role, colour);
-  colours.setColor(QPalette::Disabled, role, disabled);
+  colours.setColor(QPalette::Active, role, ToQColor(colour));
+  colours.setColor(QPalette::Inactive, role, ToQColor(colour));
+  colours.setColor(QPalette::Disabled, role, ToQColor(disabled));
   widget->setPalette(colours);
 }
 
 void SetBoxColours(QWidget* box, const WindowColours& colours) {
   QPalette palette = box->palette();
   for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-    palette.setColor(group, QPalette::Base, colours.box_base);
-    palette.setColor(group, QPalette::Text, colours.box_text);
+    palette.setColor(group, QPalette::Base, ToQColor(colours.box_base));
+    palette.setColor(group, QPalette::Text, ToQColor(colours.box_text));
   }
   // The selection is shown only while the box has the focus.
-  palette.setColor(QPalette::Inactive, QPalette::Highlight, colours.box_base);
-  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.box_text);
+  palette.setColor(QPalette::Inactive, QPalette::Highlight, ToQColor(colours.box_base));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText, ToQColor(colours.box_text));
   box->setPalette(palette);
 }
 
@@ -54,7 +53,7 @@ class DesktopAdapter : public QObject {
       case QEvent::ApplicationPaletteChange:
       case QEvent::ThemeChange:
       case QEvent::StyleChange:
-        ApplyWindowColours(window_, DeriveWindowColours(window_.palette()));
+        ApplyWindowColours(window_, DeriveWindowColours(ThemeColoursOf(window_.palette())));
         break;
       case QEvent::Show: WatchWindowState(); break;
       case QEvent::Resize:
@@ -147,7 +146,7 @@ void ApplyWindowColours(MainWindow& window, const WindowColours& colours) {
     SetColour(window.ControlWidget(label), QPalette::WindowText, colours.label, colours.label);
   }
   if (auto* link = qobject_cast<HyperlinkLabel*>(window.ControlWidget(Control::超级链接框1))) {
-    link->SetColours(colours.link, colours.link_hover);
+    link->SetColours(ToQColor(colours.link), ToQColor(colours.link_hover));
   }
   for (const Control box : {Control::编辑框1, Control::编辑框2, Control::编辑框3}) {
     SetBoxColours(window.ControlWidget(box), colours);
@@ -161,12 +160,12 @@ void ApplyWindowColours(MainWindow& window, const WindowColours& colours) {
               colours.disabled_text);
   }
   if (auto* picture = dynamic_cast<SvgPicture*>(window.ControlWidget(Control::图片框1))) {
-    picture->SetColours(colours.picture_ink, colours.picture_accent);
+    picture->SetColours(ToQColor(colours.picture_ink), ToQColor(colours.picture_accent));
   }
 }
 
 void AdaptToDesktop(MainWindow& window) {
-  ApplyWindowColours(window, DeriveWindowColours(window.palette()));
+  ApplyWindowColours(window, DeriveWindowColours(ThemeColoursOf(window.palette())));
   if (!PlatformKeepsOnTop(QGuiApplication::platformName())) {
     QWidget* on_top = window.ControlWidget(Control::选择框1);
     on_top->setEnabled(false);

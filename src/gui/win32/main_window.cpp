@@ -250,7 +250,7 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
     const WNDCLASSEXW panel = PlainWindowClass(kPanelClass, instance, PanelProcedure);
     RegisterClassExW(&panel);
   }
-  box_background_ = CreateSolidBrush(ColourRef(kBoxColour));
+  box_background_ = CreateSolidBrush(ColourRef(DesignedColours::kBoxBase));
 
   // Made at the primary monitor's top-left corner, so that it takes that monitor's DPI; it is
   // sized for that DPI and centred before it is shown.
@@ -497,15 +497,20 @@ void MainWindow::CentreOnScreen() {
 }
 
 void MainWindow::UpdateColours() {
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  colours_ = DeriveWindowColours({GetRValue(face), GetGValue(face), GetBValue(face)});
+  const COLORREF system_face = GetSysColor(COLOR_BTNFACE);
+  const Rgb face{GetRValue(system_face), GetGValue(system_face), GetBValue(system_face)};
+  // Only the face is the system's: the boxes keep the designed black on white under every theme,
+  // and the captions are the designed colours made readable on the face.
+  colours_ = DeriveWindowColours({face, DesignedColours::kLabel, DesignedColours::kLabel,
+                                  DesignedColours::kBoxBase, DesignedColours::kBoxText, face,
+                                  DesignedColours::kLabel});
   background_ = GetSysColorBrush(COLOR_BTNFACE);
 }
 
 LRESULT MainWindow::OnControlColour(HDC dc, HWND control, bool edit) {
   if (edit) {
-    SetTextColor(dc, ColourRef(kBoxTextColour));
-    SetBkColor(dc, ColourRef(kBoxColour));
+    SetTextColor(dc, ColourRef(DesignedColours::kBoxText));
+    SetBkColor(dc, ColourRef(DesignedColours::kBoxBase));
     return reinterpret_cast<LRESULT>(box_background_);
   }
   const std::optional<Control> which = ControlOf(control);
