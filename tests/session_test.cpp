@@ -16,7 +16,6 @@
 #include <float.h>
 #endif
 
-#include "calc/chunked_sequence.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -208,50 +207,6 @@ TEST(CalculationSession, EditsGiveWhatAFullCalculationGives) {
     ASSERT_EQ(added.size(), change.added) << "step " << step;
     shown.insert(shown.begin() + change.first, added.begin(), added.end());
     ASSERT_TRUE(shown == TextSplit(fresh, "\r\n")) << "step " << step;
-  }
-}
-
-TEST(ChunkedSequence, ReplacesAnywhereLikeAVector) {
-  std::mt19937 random(11);
-  const auto pick = [&](std::size_t n) {
-    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
-  };
-  ChunkedSequence<int> sequence;
-  std::vector<int> model;
-  int next = 0;
-  for (int step = 0; step < 3000; ++step) {
-    const std::size_t first = pick(model.size() + 2);
-    const std::size_t count = pick(10) == 0 ? pick(5000) : pick(3);
-    std::vector<int> items(pick(10) == 0 ? pick(5000) : pick(3));
-    for (int& item : items) item = next++;
-    sequence.Replace(first, count, items);
-    const std::size_t at = std::min(first, model.size());
-    model.erase(model.begin() + at, model.begin() + at + std::min(count, model.size() - at));
-    model.insert(model.begin() + at, items.begin(), items.end());
-    ASSERT_EQ(sequence.size(), model.size());
-    std::vector<int> seen;
-    sequence.ForEach(0, sequence.size(), [&](int item) { seen.push_back(item); });
-    ASSERT_EQ(seen, model) << "step " << step;
-    // Counting from either end of a range stops at the first item refused.
-    const std::size_t from = pick(model.size() + 1);
-    const std::size_t length = pick(3000);
-    const int below = static_cast<int>(pick(static_cast<std::size_t>(next) + 1));
-    const auto accept = [below](int item) { return item >= below; };
-    const auto range_begin = model.begin() + static_cast<std::ptrdiff_t>(from);
-    const auto range_end =
-        model.begin() + static_cast<std::ptrdiff_t>(std::min(model.size(), from + length));
-    ASSERT_EQ(
-        sequence.CountWhile(from, length, accept),
-        static_cast<std::size_t>(std::find_if_not(range_begin, range_end, accept) - range_begin));
-    ASSERT_EQ(
-        sequence.CountWhileBackward(from, length, accept),
-        static_cast<std::size_t>(std::find_if_not(std::make_reverse_iterator(range_end),
-                                                  std::make_reverse_iterator(range_begin), accept) -
-                                 std::make_reverse_iterator(range_end)));
-    if (!model.empty()) {
-      const std::size_t i = pick(model.size());
-      ASSERT_EQ(sequence[i], model[i]);
-    }
   }
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "calc/chunked_sequence.h"
 #include "text/text.h"
 
 namespace orlinde {
@@ -28,34 +29,18 @@ std::uint32_t BlockLineCount(const QString& block_text);
 // without a walk over every block before it.
 class BlockLineCounts {
  public:
-  BlockLineCounts() = default;
-
-  std::size_t blocks() const { return blocks_; }
-  std::size_t lines() const { return lines_; }
+  std::size_t blocks() const { return counts_.size(); }
+  std::size_t lines() const { return counts_.Total(); }
 
   // The number of lines the blocks before `block` give.
-  std::size_t LinesBefore(std::size_t block) const;
+  std::size_t LinesBefore(std::size_t block) const { return counts_.SumBefore(block); }
 
   // Blocks [first, first + count) give way to blocks giving `counts` lines each; returns how
   // many lines the replaced blocks gave. Both ends are clamped to the blocks there are.
-  std::size_t Replace(std::size_t first, std::size_t count,
-                      const std::vector<std::uint32_t>& counts);
+  std::size_t Replace(std::size_t first, std::size_t count, std::vector<std::uint32_t> counts);
 
  private:
-  static constexpr std::size_t kChunk = 1024;
-
-  struct Chunk {
-    std::vector<std::uint32_t> counts;
-    std::size_t lines = 0;
-  };
-
-  // The chunk holding block i and its place there; for i == blocks(), the end of the last chunk.
-  std::pair<std::size_t, std::size_t> Locate(std::size_t block) const;
-  void Split(std::size_t chunk);
-
-  std::vector<Chunk> chunks_;
-  std::size_t blocks_ = 0;
-  std::size_t lines_ = 0;
+  ChunkedSequence<std::uint32_t, ItemAsSize> counts_;
 };
 
 }  // namespace orlinde
