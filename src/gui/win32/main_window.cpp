@@ -13,16 +13,9 @@
 #include "gui/common/silence.h"
 #include "gui/common/box_text.h"
 #include "gui/common/layout.h"
+#include "gui/win32/dpi.h"
 #include "gui/win32/resource_ids.h"
 #include "text/codec.h"
-
-// Messages of newer systems, which older headers may lack.
-#ifndef WM_DPICHANGED
-#define WM_DPICHANGED 0x02E0
-#endif
-#ifndef WM_GETDPISCALEDSIZE
-#define WM_GETDPISCALEDSIZE 0x02E4
-#endif
 
 namespace orlinde {
 
@@ -44,58 +37,6 @@ constexpr DWORD kWindowExStyle = 0;
 constexpr Control kTabOrder[] = {Control::选择框2, Control::选择框1, Control::编辑框1,
                                  Control::按钮3,   Control::按钮2,   Control::按钮1,
                                  Control::编辑框3, Control::编辑框2};
-
-// What Windows 10 offers for windows that follow each monitor's DPI. It is looked up when the
-// program runs, so that the program still starts on a system without it, at the system's DPI.
-struct DpiFunctions {
-  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-  using AdjustWindowRectExForDpiFunction = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
-  using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
-
-  GetDpiForWindowFunction get_dpi_for_window = nullptr;
-  AdjustWindowRectExForDpiFunction adjust_window_rect_ex_for_dpi = nullptr;
-  GetSystemMetricsForDpiFunction get_system_metrics_for_dpi = nullptr;
-};
-
-template <typename Function>
-Function Lookup(HMODULE module, const char* name) {
-  // Through the generic function pointer type, which converts to any other without a warning.
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
-const DpiFunctions& DpiApi() {
-  static const DpiFunctions functions = [] {
-    DpiFunctions f;
-    if (const HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
-      f.get_dpi_for_window =
-          Lookup<DpiFunctions::GetDpiForWindowFunction>(user32, "GetDpiForWindow");
-      f.adjust_window_rect_ex_for_dpi = Lookup<DpiFunctions::AdjustWindowRectExForDpiFunction>(
-          user32, "AdjustWindowRectExForDpi");
-      f.get_system_metrics_for_dpi =
-          Lookup<DpiFunctions::GetSystemMetricsForDpiFunction>(user32, "GetSystemMetricsForDpi");
-    }
-    return f;
-  }();
-  return functions;
-}
-
-int WindowDpi(HWND window) {
-  if (DpiApi().get_dpi_for_window != nullptr) {
-    if (const UINT dpi = DpiApi().get_dpi_for_window(window); dpi != 0)
-      return static_cast<int>(dpi);
-  }
-  const HDC dc = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-  ReleaseDC(nullptr, dc);
-  return dpi > 0 ? dpi : 96;
-}
-
-int SystemMetric(int index, int dpi, int at_96) {
-  if (DpiApi().get_system_metrics_for_dpi != nullptr) {
-    return DpiApi().get_system_metrics_for_dpi(index, static_cast<UINT>(dpi));
-  }
-  return ScaleToDpi(at_96, dpi);
-}
 
 const wchar_t* Wide(const std::u16string& text) {
   return reinterpret_cast<const wchar_t*>(text.c_str());
@@ -430,12 +371,7 @@ void MainWindow::CreateControls() {
 
 SIZE MainWindow::OuterSize(int dpi) const {
   RECT rect{0, 0, ScaleToDpi(kClientWidth, dpi), ScaleToDpi(kClientHeight, dpi)};
-  if (DpiApi().adjust_window_rect_ex_for_dpi != nullptr) {
-    DpiApi().adjust_window_rect_ex_for_dpi(&rect, kWindowStyle, FALSE, kWindowExStyle,
-                                           static_cast<UINT>(dpi));
-  } else {
-    AdjustWindowRectEx(&rect, kWindowStyle, FALSE, kWindowExStyle);
-  }
+  AdjustWindowRectForDpi(rect, kWindowStyle, kWindowExStyle, dpi);
   return {rect.right - rect.left, rect.bottom - rect.top};
 }
 
