@@ -1,0 +1,194 @@
+#include "gui/win32/controls.h"
+
+#include <commctrl.h>
+#include <imm.h>
+
+#include <optional>
+#include <string>
+
+#include "gui/common/layout.h"
+#include "gui/win32/dpi.h"
+#include "gui/win32/fonts.h"
+#include "gui/win32/main_window.h"
+#include "gui/win32/resource_ids.h"
+#include "text/codec.h"
+
+namespace orlinde {
+
+namespace {
+
+constexpr int kFirstControlId = 100;
+constexpr UINT_PTR kSubclassId = 1;
+
+struct ControlKind {
+  const wchar_t* window_class;
+  DWORD style;
+  DWORD ex_style;
+  const wchar_t* caption;
+};
+
+// Every control's kind, style and caption.
+ControlKind KindOf(Control control) {
+  constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
+  constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
+  constexpr DWORD kCheckBox = kChild | WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFT | BS_VCENTER;
+  // Labels are vertically centred single lines; "&" is shown as itself.
+  constexpr DWORD kLabel = kChild | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX;
+  // Lines wrap at the box's width; Enter breaks lines; the selection hides without the focus.
+  constexpr DWORD kMultiLine =
+      kChild | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_LEFT;
+  switch (control) {
+    case Control::按钮1: return {L"BUTTON", kButton, 0, L"计算"};
+    case Control::按钮2: return {L"BUTTON", kButton, 0, L"复制结果"};
+    case Control::按钮3: return {L"BUTTON", kButton, 0, L"CE"};
+    case Control::选择框1: return {L"BUTTON", kCheckBox, 0, L"置顶"};
+    case Control::选择框2: return {L"BUTTON", kCheckBox, 0, L"科学计算"};
+    // SS_NOTIFY makes the link take the mouse itself instead of letting it through.
+    case Control::超级链接框1: return {L"STATIC", kLabel | SS_NOTIFY, 0, L"关于"};
+    case Control::标签1: return {L"STATIC", kLabel, 0, L"保留小数:"};
+    case Control::标签2: return {L"STATIC", kLabel, 0, L"计算文本中的数学算式（每行）"};
+    case Control::图片框1: return {L"STATIC", kChild | SS_ICON | SS_CENTERIMAGE, 0, L""};
+    case Control::图片框2: return {kPanelClass, kChild | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, L""};
+    case Control::编辑框3:
+      return {L"EDIT", kChild | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, L""};
+    case Control::编辑框1:
+    case Control::编辑框2: return {L"EDIT", kMultiLine, WS_EX_CLIENTEDGE, L""};
+    case Control::脚本组件2: break;
+  }
+  return {nullptr, 0, 0, nullptr};
+}
+
+}  // namespace
+
+WNDCLASSEXW PlainWindowClass(const wchar_t* name, HINSTANCE instance, WNDPROC procedure) {
+  WNDCLASSEXW type{};
+  type.cbSize = sizeof(type);
+  type.lpszClassName = name;
+  type.hInstance = instance;
+  type.lpfnWndProc = procedure;
+  type.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  type.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  return type;
+}
+
+void MainWindow::CreateControls() {
+  // The panel first, as the parent of three of the others.
+  const auto create = [this](Control control, HWND parent) {
+    const ControlKind kind = KindOf(control);
+    const HWND window = CreateWindowExW(
+        kind.ex_style, kind.window_class, kind.caption, kind.style, 0, 0, 0, 0, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + Index(control))), instance_,
+        nullptr);
+    controls_[Index(control)] = window;
+    return window;
+  };
+  panel_ = create(Control::图片框2, window_);
+  for (const ControlPlace& place : kControlPlaces) {
+    if (place.control == Control::图片框2) continue;
+    create(place.control, InPanel(place.control) ? panel_ : window_);
+  }
+  // The controls lie on top of each other in the list's order, so that the about link covers
+  // the end of the heading; each parent's children are ordered on their own.
+  for (const HWND parent : {window_, panel_}) {
+    HWND above = HWND_TOP;
+    for (const ControlPlace& place : kControlPlaces) {
+      const HWND control = ControlWindow(place.control);
+      if (GetParent(control) != parent) continue;
+      SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+      above = control;
+    }
+  }
+
+  // The boxes hold as much as the system allows, not the 32K characters of an edit control's
+  // default.
+  for (const Control box : {Control::编辑框1, Control::编辑框2, Control::编辑框3}) {
+    SendMessageW(ControlWindow(box), EM_SETLIMITTEXT, 0, 0);
+  }
+  const auto self = reinterpret_cast<DWORD_PTR>(this);
+  SetWindowSubclass(ControlWindow(Control::编辑框1), BoxProcedure, kSubclassId, self);
+  SetWindowSubclass(ControlWindow(Control::编辑框2), BoxProcedure, kSubclassId, self);
+  SetWindowSubclass(ControlWindow(Control::编辑框3), DecimalsProcedure, kSubclassId, self);
+  SetWindowSubclass(ControlWindow(Control::超级链接框1), LinkProcedure, kSubclassId, self);
+  // Whole numbers need no input method, and one would put its text in past the key filter.
+  ImmAssociateContextEx(ControlWindow(Control::编辑框3), nullptr, 0);
+  focus_ = ControlWindow(Control::编辑框1);
+}
+
+void MainWindow::ApplyDpi(int dpi) {
+  dpi_ = dpi;
+  const HFONT old_font = font_;
+  const HFONT old_link_font = link_font_;
+  font_ = CreateControlFont(ScaleToDpi(kFontPixels, dpi));
+  link_font_ = CreateControlFont(ScaleToDpi(kLinkFontPixels, dpi));
+
+  for (const ControlPlace& place : kControlPlaces) {
+    const HWND control = ControlWindow(place.control);
+    if (control == nullptr) continue;
+    const int left = ScaleToDpi(place.left, dpi);
+    const int top = ScaleToDpi(place.top, dpi);
+    SetWindowPos(control, nullptr, left, top, ScaleToDpi(place.left + place.width, dpi) - left,
+                 ScaleToDpi(place.top + place.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const HFONT font = place.control == Control::超级链接框1 ? link_font_ : font_;
+    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  }
+  if (tooltip_ != nullptr)
+    SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+  if (old_font != nullptr) DeleteObject(old_font);
+  if (old_link_font != nullptr) DeleteObject(old_link_font);
+
+  // Pictures at the size of the DPI, from the sizes the resources hold, so they stay sharp.
+  const auto load = [this](int id, int size) {
+    return static_cast<HICON>(
+        LoadImageW(instance_, MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  };
+  const HICON old_small = small_icon_;
+  const HICON old_big = big_icon_;
+  const HICON old_picture = decimals_picture_;
+  small_icon_ = load(ORLINDE_IDI_ICON, SystemMetric(SM_CXSMICON, dpi, 16));
+  big_icon_ = load(ORLINDE_IDI_ICON, SystemMetric(SM_CXICON, dpi, 32));
+  decimals_picture_ = load(ORLINDE_IDI_DECIMALS, ScaleToDpi(16, dpi));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small_icon_));
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big_icon_));
+  SendMessageW(ControlWindow(Control::图片框1), STM_SETIMAGE, IMAGE_ICON,
+               reinterpret_cast<LPARAM>(decimals_picture_));
+  for (HICON icon : {old_small, old_big, old_picture}) {
+    if (icon != nullptr) DestroyIcon(icon);
+  }
+
+  const SIZE outer = OuterSize(dpi);
+  SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::optional<Control> MainWindow::ControlOf(HWND window) const {
+  if (window == nullptr) return std::nullopt;
+  for (std::size_t i = 0; i < kControlCount; ++i) {
+    if (controls_[i] == window) return static_cast<Control>(i);
+  }
+  return std::nullopt;
+}
+
+void MainWindow::AddTooltip(Control control, const Text& text, bool balloon, bool centred) {
+  if (tooltip_ == nullptr) {
+    // One tooltip for the whole program, with no owner, shown also while the window is inactive,
+    // with "&" shown as itself.
+    tooltip_ = CreateWindowExW(
+        WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+        WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX | (balloon ? TTS_BALLOON : 0), CW_USEDEFAULT,
+        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance_, nullptr);
+    if (tooltip_ == nullptr) return;
+    // Far wider than any screen: the text breaks at its line breaks and nowhere else.
+    SendMessageW(tooltip_, TTM_SETMAXTIPWIDTH, 0, 32767);
+    if (font_ != nullptr) SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+  }
+  std::u16string tip = TextToUtf16(text);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof(tool);
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS | (centred ? TTF_CENTERTIP : 0);
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(ControlWindow(control));
+  tool.lpszText = reinterpret_cast<wchar_t*>(tip.data());
+  SendMessageW(tooltip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+}
+
+}  // namespace orlinde

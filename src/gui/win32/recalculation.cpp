@@ -1,0 +1,178 @@
+#include "gui/win32/main_window.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gui/common/box_text.h"
+#include "gui/common/calculate_all.h"
+#include "gui/common/silence.h"
+#include "text/codec.h"
+
+namespace orlinde {
+
+namespace {
+
+const wchar_t* Wide(const std::u16string& text) {
+  return reinterpret_cast<const wchar_t*>(text.c_str());
+}
+
+// A window's whole text as it holds it.
+std::u16string WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::u16string text(static_cast<std::size_t>(std::max(length, 0)), u'\0');
+  if (length > 0) {
+    const int got = GetWindowTextW(window, reinterpret_cast<wchar_t*>(text.data()), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(got, 0)));
+  }
+  return text;
+}
+
+void ReplaceInEdit(HWND edit, std::size_t from, std::size_t to, const std::u16string& text,
+                   bool undoable) {
+  SendMessageW(edit, EM_SETSEL, from, static_cast<LPARAM>(to));
+  SendMessageW(edit, EM_REPLACESEL, undoable ? TRUE : FALSE, reinterpret_cast<LPARAM>(Wide(text)));
+}
+
+void PutCaretAtEnd(HWND edit) {
+  const int length = GetWindowTextLengthW(edit);
+  SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), length);
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
+}  // namespace
+
+void MainWindow::RaiseTextChanged(Control box) {
+  if (box == Control::编辑框1) InputChanged();
+  if (box == Control::编辑框3) SettingsChanged();
+}
+
+void MainWindow::NormaliseDecimalsBox() {
+  const Text text = GetBoxText(Control::编辑框3);
+  const Text normalised = DecimalsBoxNormalise(text);
+  if (normalised == text) return;
+  const HWND box = ControlWindow(Control::编辑框3);
+  DWORD start = 0;
+  SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), 0);
+  SetBoxText(Control::编辑框3, normalised);
+  SendMessageW(box, EM_SETSEL, start, static_cast<LPARAM>(start));
+}
+
+Settings MainWindow::ReadSettings() {
+  return {IsChecked(Control::选择框2), GetBoxText(Control::编辑框3)};
+}
+
+void MainWindow::InputChanged() {
+  ++recalculations_;
+  // The session may still hold settings from before a full recalculation of an empty input,
+  // which reads none.
+  if (const Settings settings = ReadSettings(); !(settings == session_.settings())) {
+    ApplyResultsEdit(incremental_.SettingsChanged(settings));
+  }
+  ApplyResultsEdit(incremental_.InputChanged(WindowText(ControlWindow(Control::编辑框1))));
+}
+
+void MainWindow::SettingsChanged() {
+  ++recalculations_;
+  ApplyResultsEdit(incremental_.SettingsChanged(ReadSettings()));
+}
+
+void MainWindow::CalculateAll() {
+  ++recalculations_;
+  orlinde::CalculateAll(*this, session_);
+  incremental_.Resynchronise(WindowText(ControlWindow(Control::编辑框1)));
+}
+
+void MainWindow::ApplyResultsEdit(const BoxEdit& edit) {
+  if (results_changed_elsewhere_) {
+    RewriteResults();
+    return;
+  }
+  const HWND results = ControlWindow(Control::编辑框2);
+  bool in_step = true;
+  {
+    const Silence silence(silenced_, Index(Control::编辑框2));
+    const auto length = static_cast<std::size_t>(GetWindowTextLengthW(results));
+    if (!edit.Empty()) ReplaceInEdit(results, edit.from, edit.to, edit.text, false);
+    // A box that does not hold what the edits make of it (it changed a character it was given)
+    // is written whole.
+    in_step =
+        static_cast<std::size_t>(GetWindowTextLengthW(results)) == incremental_.ResultsLength();
+    if (in_step && !edit.Empty() && edit.to == length) {
+      // The edit ran to the end, and left the caret there; each move of it costs a walk over the
+      // box's lines, in Wine's edit control at least.
+      SendMessageW(results, EM_SCROLLCARET, 0, 0);
+    } else if (in_step) {
+      PutCaretAtEnd(results);
+    }
+  }
+  if (!in_step) RewriteResults();
+}
+
+void MainWindow::RewriteResults() {
+  const HWND results = ControlWindow(Control::编辑框2);
+  const Silence silence(silenced_, Index(Control::编辑框2));
+  ReplaceInEdit(results, 0, static_cast<std::size_t>(GetWindowTextLengthW(results)),
+                incremental_.ResultsText(), false);
+  PutCaretAtEnd(results);
+  results_changed_elsewhere_ = false;
+}
+
+HWND MainWindow::EditWindow(Control box) const {
+  if (box != Control::编辑框1 && box != Control::编辑框2 && box != Control::编辑框3) return nullptr;
+  return ControlWindow(box);
+}
+
+Text MainWindow::GetBoxText(Control box) {
+  const HWND edit = EditWindow(box);
+  return edit == nullptr ? Text() : Utf16ToText(WindowText(edit));
+}
+
+void MainWindow::SetBoxText(Control box, const Text& text) {
+  const HWND edit = EditWindow(box);
+  if (edit == nullptr) return;
+  {
+    const Silence silence(silenced_, Index(box));
+    // Only the stretch that differs is replaced, as one edit that Ctrl+Z takes back: the about
+    // text goes in front of the input, and CE takes it all. The box keeps a single undo, which
+    // it would join to the one before when they touch (an undo that put text back at the same
+    // place), so the old one is dropped first and this edit is undone on its own.
+    const BoxEdit change = DifferingStretch(WindowText(edit), TextToUtf16(text));
+    if (!change.Empty()) {
+      SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
+      ReplaceInEdit(edit, change.from, change.to, change.text, true);
+    }
+  }
+  if (box == Control::编辑框2) results_changed_elsewhere_ = true;
+  RaiseTextChanged(box);
+}
+
+void MainWindow::ReplaceBoxText(Control box, Text text) {
+  const HWND edit = EditWindow(box);
+  if (edit == nullptr) return;
+  {
+    const Silence silence(silenced_, Index(box));
+    const BoxEdit change = DifferingStretch(WindowText(edit), TextToUtf16(text));
+    if (!change.Empty()) ReplaceInEdit(edit, change.from, change.to, change.text, false);
+    PutCaretAtEnd(edit);
+  }
+  if (box == Control::编辑框2) results_changed_elsewhere_ = false;
+  RaiseTextChanged(box);
+}
+
+bool MainWindow::IsChecked(Control box) {
+  if (box != Control::选择框1 && box != Control::选择框2) return false;
+  return SendMessageW(ControlWindow(box), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+void MainWindow::SetBoxSelection(Control box, int start, int length) {
+  const HWND edit = EditWindow(box);
+  if (edit == nullptr) return;
+  const std::u16string text = WindowText(edit);
+  const long long end = static_cast<long long>(start) + std::max(length, 0);
+  const std::size_t from = BoxIndexOfTextOffset(text, start);
+  const std::size_t to = BoxIndexOfTextOffset(text, end);
+  SendMessageW(edit, EM_SETSEL, from, static_cast<LPARAM>(to));
+  SendMessageW(edit, EM_SCROLLCARET, 0, 0);
+}
+
+}  // namespace orlinde
