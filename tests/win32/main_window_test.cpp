@@ -18,6 +18,7 @@
 #include "gui/common/colours.h"
 #include "gui/win32/main_window.h"
 #include "support/memory_window.h"
+#include "support/random_edits.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -557,17 +558,45 @@ TEST_F(Win32WindowTest, TheBoxesHoldFarMoreThan32KCharacters) {
 // Chinese and full-width text and lone line feeds, undo, CE and about, the mode, the decimals,
 // the calculate button, and typing into the results box. After every step the results box must
 // hold what the full recalculation writes for the input.
+// Keys, pastes, cuts, Backspace and Delete, CE and the about link are followed from their figures
+// without reading the whole input box; only Ctrl+Z, whose edit can be anything, compares texts.
+TEST_F(Win32WindowTest, EditsAreFollowedWithoutReadingTheWholeBox) {
+  std::u16string text;
+  for (int i = 0; i < 100000; ++i) text += U16(std::to_string(i % 97) + "*2\r\n");
+  Paste(input, text);
+  Pump();
+  const int compared = window->texts_compared();
+  Type(input, u"1+2\r3");
+  SendMessageW(input, WM_CHAR, L'\b', 1);
+  SendMessageW(input, EM_SETSEL, 10, 10);
+  Key(input, VK_DELETE);
+  SendMessageW(input, WM_CHAR, L'\b', 1);
+  SendMessageW(input, EM_SETSEL, 5, 40);
+  SendMessageW(input, WM_CUT, 0, 0);
+  SendMessageW(input, WM_PASTE, 0, 0);
+  SendMessageW(input, EM_SETSEL, 0, 0);
+  Paste(input, u"7\r\n8");
+  PressLink();
+  Pump();
+  EXPECT_EQ(window->texts_compared(), compared);
+  EXPECT_TRUE(WindowText(results) == Expected());
+  SendMessageW(input, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+  Pump();
+  const int after_undo = window->texts_compared();
+  EXPECT_GT(after_undo, compared);
+  EXPECT_TRUE(WindowText(results) == Expected());
+  Click(Control::按钮3);
+  EXPECT_EQ(window->texts_compared(), after_undo);
+  EXPECT_EQ(WindowText(results), u"");
+}
+
 TEST_F(Win32WindowTest, RandomEditsGiveWhatTheFullRecalculationGives) {
-  std::mt19937 random(17);
-  const auto pick = [&](std::size_t n) {
-    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
-  };
-  const char* const pieces[] = {"1", "2",  "9", ".",    "+",    "-",  "*",    "/",  "^",
-                                "(", ")",  "%", "\r\n", "\r\n", "\n", "sqrt", "（", "）",
-                                "×", "７", "€", "计算", "pow(", " ",  "e"};
+  test_support::RandomEdits random(17);
+  const auto pick = [&](std::size_t n) { return random.Pick(n); };
+  // A Windows box cannot hold the character 0: its texts end there.
   const auto random_text = [&](std::size_t count) {
-    std::u16string text;
-    for (; count > 0; --count) text += U16(pieces[pick(std::size(pieces))]);
+    std::u16string text = random.Text(count);
+    std::erase(text, u'\0');
     return text;
   };
   const auto caret_anywhere = [&](HWND box) {

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "gui/common/incremental_results.h"
+#include "gui/common/edit_adapter.h"
 #include "calc/session.h"
 #include "gui/common/window_services.h"
 #include "gui/common/colours.h"
@@ -41,6 +41,9 @@ class MainWindow : public WindowServices {
 
   // How many recalculations the bindings ran.
   int recalculations() const { return recalculations_; }
+  // How many edits of the input box were followed by reading and comparing its whole text,
+  // because their figures were not known (an undo, say).
+  int texts_compared() const { return texts_compared_; }
 
   Text GetBoxText(Control box) override;
   void SetBoxText(Control box, const Text& text) override;
@@ -87,6 +90,9 @@ class MainWindow : public WindowServices {
   void ApplyResultsEdit(const BoxEdit& edit);
   void RewriteResults();
   void RaiseTextChanged(Control box);
+  // Notes the input box's selection and length before a message that edits it; false when an edit
+  // was already under way.
+  bool BeginInputEdit(HWND input);
 
   HWND EditWindow(Control box) const;
   std::optional<Control> ControlOf(HWND window) const;
@@ -111,13 +117,25 @@ class MainWindow : public WindowServices {
   bool link_hovered_ = false;
 
   CalculationSession session_;
-  IncrementalResults incremental_{session_};
+  EditAdapter adapter_{session_, u"\r\n"};
+  // The input box's selection and length as an edit of its own began, from which the
+  // recalculation reads what the edit did; unusable when a second edit began inside the first.
+  struct EditStart {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t length = 0;
+    bool usable = true;
+  };
+  std::optional<EditStart> edit_start_;
+  // An edit the program made to the input box itself, whose figures it knows.
+  std::optional<EditFigures> known_edit_;
   // The results box was changed by someone else (the user typing into it): the next
   // recalculation writes it whole.
   bool results_changed_elsewhere_ = false;
   // Boxes whose own change notifications are held back while the program changes their text.
   std::bitset<kControlCount> silenced_;
   int recalculations_ = 0;
+  int texts_compared_ = 0;
 };
 
 }  // namespace orlinde

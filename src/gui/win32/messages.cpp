@@ -216,6 +216,19 @@ LRESULT CALLBACK MainWindow::BoxProcedure(HWND window, UINT message, WPARAM w, L
       break;
     case WM_NCDESTROY: RemoveWindowSubclass(window, BoxProcedure, id); break;
   }
+  // The input box's own edits of its selection are followed from their figures, so that a key
+  // costs what it changes. Ctrl+Z and the other control characters (whose edits may be anything)
+  // are left to a comparison of the texts, as are edits that arrive without such a message.
+  const bool edits_selection =
+      (message == WM_CHAR && (w >= 0x20 || w == L'\r' || w == L'\b')) ||
+      (message == WM_KEYDOWN && w == VK_DELETE) || message == WM_PASTE || message == WM_CUT ||
+      message == WM_CLEAR || message == EM_REPLACESEL;
+  if (edits_selection && window == self->ControlWindow(Control::编辑框1) &&
+      self->BeginInputEdit(window)) {
+    const LRESULT result = DefSubclassProc(window, message, w, l);
+    self->edit_start_.reset();
+    return result;
+  }
   return DefSubclassProc(window, message, w, l);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "gui/common/box_text.h"
 #include "gui/common/calculate_all.h"
@@ -33,6 +34,27 @@ void ReplaceInEdit(HWND edit, std::size_t from, std::size_t to, const std::u16st
   SendMessageW(edit, EM_REPLACESEL, undoable ? TRUE : FALSE, reinterpret_cast<LPARAM>(Wide(text)));
 }
 
+// Characters [from, from + count) of an edit control, read from its own buffer where it lends it,
+// so that reading a line of a long text does not copy the whole text.
+std::u16string ReadEditRange(HWND edit, std::size_t from, std::size_t count) {
+  const auto handle = reinterpret_cast<HLOCAL>(SendMessageW(edit, EM_GETHANDLE, 0, 0));
+  if (handle != nullptr) {
+    if (const auto* text = static_cast<const char16_t*>(LocalLock(handle))) {
+      const std::size_t length = static_cast<std::size_t>(std::max(GetWindowTextLengthW(edit), 0));
+      std::u16string range;
+      if (from <= length) range.assign(text + from, std::min(count, length - from));
+      LocalUnlock(handle);
+      return range;
+    }
+  }
+  const std::u16string whole = WindowText(edit);
+  return from <= whole.size() ? whole.substr(from, count) : std::u16string();
+}
+
+EditFigures FiguresOf(const BoxEdit& edit) {
+  return {edit.from, edit.to - edit.from, edit.text.size()};
+}
+
 void PutCaretAtEnd(HWND edit) {
   const int length = GetWindowTextLengthW(edit);
   SendMessageW(edit, EM_SETSEL, static_cast<WPARAM>(length), length);
@@ -61,25 +83,59 @@ Settings MainWindow::ReadSettings() {
   return {IsChecked(Control::选择框2), GetBoxText(Control::编辑框3)};
 }
 
+bool MainWindow::BeginInputEdit(HWND input) {
+  if (edit_start_) {
+    edit_start_->usable = false;
+    return false;
+  }
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageW(input, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  edit_start_ = EditStart{start, end,
+                          static_cast<std::size_t>(std::max(GetWindowTextLengthW(input), 0)), true};
+  return true;
+}
+
 void MainWindow::InputChanged() {
   ++recalculations_;
   // The session may still hold settings from before a full recalculation of an empty input,
   // which reads none.
   if (const Settings settings = ReadSettings(); !(settings == session_.settings())) {
-    ApplyResultsEdit(incremental_.SettingsChanged(settings));
+    ApplyResultsEdit(adapter_.SettingsChanged(settings));
   }
-  ApplyResultsEdit(incremental_.InputChanged(WindowText(ControlWindow(Control::编辑框1))));
+  const HWND input = ControlWindow(Control::编辑框1);
+  const auto length = static_cast<std::size_t>(std::max(GetWindowTextLengthW(input), 0));
+  std::optional<EditFigures> edit = std::exchange(known_edit_, std::nullopt);
+  if (!edit && edit_start_ && edit_start_->usable) {
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(input, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    if (start == end) {
+      edit = EditOfSelection(edit_start_->start, edit_start_->end, edit_start_->length, end, length);
+    }
+  }
+  // One notification per edit: a second one in the same message compares texts.
+  if (edit_start_) edit_start_->usable = false;
+  if (!edit) {
+    ++texts_compared_;
+    ApplyResultsEdit(adapter_.InputReplaced(WindowText(input)));
+    return;
+  }
+  ApplyResultsEdit(adapter_.InputEdited(
+      edit->from, edit->removed, edit->added, length,
+      [input](std::size_t from, std::size_t count) { return ReadEditRange(input, from, count); }));
 }
 
 void MainWindow::SettingsChanged() {
   ++recalculations_;
-  ApplyResultsEdit(incremental_.SettingsChanged(ReadSettings()));
+  ApplyResultsEdit(adapter_.SettingsChanged(ReadSettings()));
 }
 
 void MainWindow::CalculateAll() {
   ++recalculations_;
   orlinde::CalculateAll(*this, session_);
-  incremental_.Resynchronise(WindowText(ControlWindow(Control::编辑框1)));
+  adapter_.Resynchronise(WindowText(ControlWindow(Control::编辑框1)));
 }
 
 void MainWindow::ApplyResultsEdit(const BoxEdit& edit) {
@@ -96,7 +152,7 @@ void MainWindow::ApplyResultsEdit(const BoxEdit& edit) {
     // A box that does not hold what the edits make of it (it changed a character it was given)
     // is written whole.
     in_step =
-        static_cast<std::size_t>(GetWindowTextLengthW(results)) == incremental_.ResultsLength();
+        static_cast<std::size_t>(GetWindowTextLengthW(results)) == adapter_.ResultsLength();
     if (in_step && !edit.Empty() && edit.to == length) {
       // The edit ran to the end, and left the caret there; each move of it costs a walk over the
       // box's lines, in Wine's edit control at least.
@@ -112,7 +168,7 @@ void MainWindow::RewriteResults() {
   const HWND results = ControlWindow(Control::编辑框2);
   const Silence silence(silenced_, Index(Control::编辑框2));
   ReplaceInEdit(results, 0, static_cast<std::size_t>(GetWindowTextLengthW(results)),
-                incremental_.ResultsText(), false);
+                adapter_.ResultsText(), false);
   PutCaretAtEnd(results);
   results_changed_elsewhere_ = false;
 }
@@ -141,6 +197,7 @@ void MainWindow::SetBoxText(Control box, const Text& text) {
       SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
       ReplaceInEdit(edit, change.from, change.to, change.text, true);
     }
+    if (box == Control::编辑框1) known_edit_ = FiguresOf(change);
   }
   if (box == Control::编辑框2) results_changed_elsewhere_ = true;
   RaiseTextChanged(box);
@@ -154,6 +211,7 @@ void MainWindow::ReplaceBoxText(Control box, Text text) {
     const BoxEdit change = DifferingStretch(WindowText(edit), TextToUtf16(text));
     if (!change.Empty()) ReplaceInEdit(edit, change.from, change.to, change.text, false);
     PutCaretAtEnd(edit);
+    if (box == Control::编辑框1) known_edit_ = FiguresOf(change);
   }
   if (box == Control::编辑框2) results_changed_elsewhere_ = false;
   RaiseTextChanged(box);

@@ -1,0 +1,176 @@
+#include "gui/common/edit_adapter.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "text/codec.h"
+
+namespace orlinde {
+
+namespace {
+
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+BoxEdit DifferingStretch(std::u16string_view former, std::u16string_view now, std::size_t at) {
+  const std::size_t shorter = std::min(former.size(), now.size());
+  std::size_t head = 0;
+  while (head < shorter && former[head] == now[head]) ++head;
+  // A pair that differs only in its second half is replaced whole.
+  if (head > 0 && IsHighSurrogate(former[head - 1])) --head;
+  std::size_t tail = 0;
+  while (tail < shorter - head && former[former.size() - 1 - tail] == now[now.size() - 1 - tail]) {
+    ++tail;
+  }
+  if (tail > 0 && IsLowSurrogate(former[former.size() - tail])) --tail;
+  return {at + head, at + former.size() - tail,
+          std::u16string(now.substr(head, now.size() - tail - head))};
+}
+
+std::optional<EditFigures> EditOfSelection(std::size_t start, std::size_t end,
+                                           std::size_t length_before, std::size_t caret,
+                                           std::size_t length_after) {
+  if (start > end || end > length_before) return std::nullopt;
+  // The selection replaced: the caret stands after what came in its place.
+  const std::size_t removed = end - start;
+  if (length_after + removed >= length_before) {
+    const std::size_t added = length_after + removed - length_before;
+    if (caret == start + added) return EditFigures{start, removed, added};
+  }
+  if (start != end || length_after >= length_before) return std::nullopt;
+  const std::size_t gone = length_before - length_after;
+  // Backspace takes what stands before the caret, Delete what follows it.
+  if (gone <= start && caret == start - gone) return EditFigures{caret, gone, 0};
+  if (caret == start && start + gone <= length_before) return EditFigures{start, gone, 0};
+  return std::nullopt;
+}
+
+EditAdapter::EditAdapter(CalculationSession& session, std::u16string line_break)
+    : session_(session), line_break_(std::move(line_break)) {
+  units_.Replace(0, 0, {line_break_.size()});
+}
+
+void EditAdapter::Split(std::u16string_view text, std::vector<Text>& lines,
+                        std::vector<std::size_t>& lengths) const {
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(line_break_, start);
+    const std::u16string_view piece =
+        text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos
+                                                             : end - start);
+    lines.push_back(Utf16ToText(piece));
+    lengths.push_back(piece.size() + line_break_.size());
+    if (end == std::u16string_view::npos) return;
+    start = end + line_break_.size();
+  }
+}
+
+std::u16string EditAdapter::ResultLines(std::size_t first, std::size_t count,
+                                        std::vector<std::size_t>* lengths) const {
+  std::u16string text;
+  Text line;
+  for (std::size_t i = first; i < first + count; ++i) {
+    line.clear();
+    AppendResultLine(session_.Result(i), line);
+    // Converted line by line, which gives what converting the whole text would: no character
+    // spans two lines.
+    const std::size_t before = text.size();
+    text += TextToUtf16(line);
+    text += line_break_;
+    if (lengths != nullptr) lengths->push_back(text.size() - before);
+  }
+  return text;
+}
+
+BoxEdit EditAdapter::InputEdited(std::size_t from, std::size_t removed, std::size_t added,
+                                 std::size_t length, const ReadInput& read) {
+  const std::size_t former_length = InputLength();
+  if (from > former_length || removed > former_length - from ||
+      length != former_length - removed + added) {
+    return InputReplaced(read(0, length));
+  }
+  const std::size_t break_length = line_break_.size();
+  // The pieces the edit touched: from the one it starts in to the one it ends in, and the one
+  // after that too when it ends inside a line break, which joins the two.
+  const auto [first, into_first] = units_.FindBySum(from);
+  auto [last, into_last] = units_.FindBySum(from + removed);
+  if (into_last > units_[last] - break_length) ++last;
+  const std::size_t start = from - into_first;
+  const std::size_t former_span = units_.SumBefore(last + 1) - start - break_length;
+  const std::size_t span = former_span - removed + added;
+  const std::u16string stretch = read(start, span);
+  if (stretch.size() != span) return InputReplaced(read(0, length));
+
+  std::vector<Text> lines;
+  std::vector<std::size_t> lengths;
+  Split(stretch, lines, lengths);
+  const std::size_t pieces = units_.size();
+  units_.Replace(first, last - first + 1, std::move(lengths));
+  return ReplacePieces(first, last - first + 1, pieces, std::move(lines));
+}
+
+BoxEdit EditAdapter::InputReplaced(std::u16string_view input) {
+  std::vector<Text> lines;
+  std::vector<std::size_t> lengths;
+  Split(input, lines, lengths);
+  const std::size_t pieces = units_.size();
+  units_.Replace(0, pieces, std::move(lengths));
+  return ReplacePieces(0, pieces, pieces, std::move(lines));
+}
+
+BoxEdit EditAdapter::ReplacePieces(std::size_t first, std::size_t count, std::size_t pieces,
+                                   std::vector<Text> lines) {
+  // The session holds a line for every piece but a last empty one.
+  std::size_t lines_replaced = count;
+  if (first + count == pieces) {
+    lines_replaced = session_.LineCount() - first;
+    if (lines.back().empty()) lines.pop_back();
+  }
+  const std::size_t at = results_.SumBefore(first);
+  const std::u16string former = ResultLines(first, lines_replaced, nullptr);
+  const std::size_t lines_added = lines.size();
+  session_.ReplaceLines(first, lines_replaced, std::move(lines));
+  std::vector<std::size_t> lengths;
+  lengths.reserve(lines_added);
+  const std::u16string now = ResultLines(first, lines_added, &lengths);
+  results_.Replace(first, lines_replaced, std::move(lengths));
+  if (former == now) return {};
+  BoxEdit edit = DifferingStretch(former, now, at);
+  if (first + lines_added == session_.LineCount()) {
+    // The changed lines are the last ones: the edit runs on to the end of the box, so that a box
+    // leaves its caret at the end after it, where the results box keeps it.
+    edit.text.append(now, edit.text.size() + (edit.from - at), std::u16string::npos);
+    edit.to = at + former.size();
+  }
+  return edit;
+}
+
+BoxEdit EditAdapter::SettingsChanged(const Settings& settings) {
+  if (settings == session_.settings()) return {};
+  const std::u16string former = ResultsText();
+  session_.SetSettings(settings);
+  std::vector<std::size_t> lengths;
+  lengths.reserve(session_.LineCount());
+  const std::u16string now = ResultLines(0, session_.LineCount(), &lengths);
+  results_.Replace(0, results_.size(), std::move(lengths));
+  return DifferingStretch(former, now);
+}
+
+void EditAdapter::Resynchronise(std::u16string_view input) {
+  std::vector<Text> lines;
+  std::vector<std::size_t> lengths;
+  Split(input, lines, lengths);
+  units_.Replace(0, units_.size(), std::move(lengths));
+  lengths.clear();
+  lengths.reserve(session_.LineCount());
+  ResultLines(0, session_.LineCount(), &lengths);
+  results_.Replace(0, results_.size(), std::move(lengths));
+}
+
+std::u16string EditAdapter::ResultsText() const {
+  return ResultLines(0, session_.LineCount(), nullptr);
+}
+
+}  // namespace orlinde

@@ -1,0 +1,291 @@
+// The edit adapter: a results box that only ever receives the edits it returns must hold, after
+// every change of the input or the settings, exactly what the full recalculation writes, for a
+// Windows box ("\r\n" between lines) and a Qt one ("\n").
+#include "gui/common/edit_adapter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gui/common/calculate_all.h"
+#include "support/memory_window.h"
+#include "support/random_edits.h"
+#include "text/codec.h"
+
+namespace orlinde {
+namespace {
+
+std::u16string U16(std::string_view utf8) { return TextToUtf16(Utf8ToText(utf8)); }
+
+// What CalculateAll writes for the input and the settings, with the box's line break.
+std::u16string Full(std::u16string input, const Settings& settings, std::u16string_view line_break) {
+  MemoryWindow window;
+  if (line_break != u"\r\n") {
+    // The memory window reads "\r\n" as the break, as a Windows box does: a lone "\r" in a box
+    // that breaks at "\n" is a character of its line, which no other break may make from it.
+    std::u16string converted;
+    for (std::size_t at = 0;;) {
+      const std::size_t end = input.find(line_break, at);
+      converted += input.substr(at, end == std::u16string::npos ? end : end - at);
+      if (end == std::u16string::npos) break;
+      converted += u"\r\n";
+      at = end + line_break.size();
+    }
+    input = converted;
+  }
+  window.PutBoxText(Control::编辑框1, Utf16ToText(input));
+  window.PutBoxText(Control::编辑框3, settings.decimals);
+  window.SetChecked(Control::选择框2, settings.scientific);
+  CalculationSession fresh;
+  CalculateAll(window, fresh);
+  std::u16string results = TextToUtf16(window.GetBoxText(Control::编辑框2));
+  if (line_break != u"\r\n") {
+    std::u16string converted;
+    for (std::size_t at = 0;;) {
+      const std::size_t end = results.find(u"\r\n", at);
+      converted += results.substr(at, end == std::u16string::npos ? end : end - at);
+      if (end == std::u16string::npos) break;
+      converted += line_break;
+      at = end + 2;
+    }
+    results = converted;
+  }
+  return results;
+}
+
+class EditAdapterTest : public ::testing::TestWithParam<std::u16string_view> {
+ protected:
+  // Applies an edit to the results box held here.
+  void Apply(const BoxEdit& edit) {
+    ASSERT_LE(edit.from, edit.to);
+    ASSERT_LE(edit.to, box.size());
+    box.replace(edit.from, edit.to - edit.from, edit.text);
+  }
+
+  // Characters [from, from + removed) of the input give way to `inserted`, and the adapter is
+  // told so, reading the input back as a window's box would be read.
+  void Edit(std::size_t from, std::size_t removed, std::u16string_view inserted) {
+    input.replace(from, removed, inserted);
+    Apply(adapter.InputEdited(from, removed, inserted.size(), input.size(), Read()));
+  }
+  void Type(std::u16string_view text) { Edit(input.size(), 0, text); }
+
+  EditAdapter::ReadInput Read() {
+    return [this](std::size_t from, std::size_t count) {
+      reads += count;
+      return input.substr(from, count);
+    };
+  }
+
+  std::u16string Break() const { return std::u16string(GetParam()); }
+  // Lines of the test's own text joined by the box's break.
+  std::u16string Lines(std::string_view utf8) {
+    std::u16string text = U16(utf8);
+    for (std::size_t at = 0; (at = text.find(u"\r\n", at)) != std::u16string::npos;) {
+      text.replace(at, 2, Break());
+      at += Break().size();
+    }
+    return text;
+  }
+
+  CalculationSession session;
+  EditAdapter adapter{session, Break()};
+  std::u16string input;
+  std::u16string box;
+  std::size_t reads = 0;  // characters read back from the input
+};
+
+INSTANTIATE_TEST_SUITE_P(Breaks, EditAdapterTest, ::testing::Values(u"\r\n", u"\n"),
+                         [](const auto& info) { return info.param.size() == 2 ? "CrLf" : "Lf"; });
+
+TEST_P(EditAdapterTest, RewritesOnlyWhatDiffersInTheChangedLine) {
+  Type(Lines("1+1\r\n2*3\r\n1/3"));
+  EXPECT_EQ(box, Lines("1+1=2\r\n2*3=6\r\n1/3=0.3333333333333\r\n"));
+  // Typing "0" after "2*3" changes the middle result line only, and only where it differs: «=6»
+  // becomes «0=60».
+  const std::size_t after_3 = Lines("1+1\r\n2*3").size();
+  input.insert(after_3, u"0");
+  reads = 0;
+  const BoxEdit edit = adapter.InputEdited(after_3, 0, 1, input.size(), Read());
+  const std::size_t at = Lines("1+1=2\r\n2*3").size();
+  EXPECT_EQ(edit, (BoxEdit{at, at + 2, u"0=60"}));
+  // Only the touched line was read back.
+  EXPECT_EQ(reads, 4u);
+  Apply(edit);
+  EXPECT_EQ(box, Lines("1+1=2\r\n2*30=60\r\n1/3=0.3333333333333\r\n"));
+  // Chinese text in the box counts in the box's characters, not in bytes.
+  Edit(0, 3, U16("（1+1）×2"));
+  EXPECT_EQ(box, Lines("(1+1)*2=4\r\n2*30=60\r\n1/3=0.3333333333333\r\n"));
+  EXPECT_EQ(adapter.ResultsLength(), box.size());
+  Apply(adapter.SettingsChanged({true, "2"}));
+  EXPECT_EQ(box, Lines("（1+1）*2=4.00\r\n2*30=60.00\r\n1/3=0.33\r\n"));
+  Type(Lines("\r\n5"));
+  EXPECT_EQ(box, Lines("（1+1）*2=4.00\r\n2*30=60.00\r\n1/3=0.33\r\n5=5.00\r\n"));
+  Edit(0, input.size(), u"");
+  EXPECT_EQ(box, u"");
+}
+
+// A keystroke at the end of thousands of lines touches the last result line only.
+TEST_P(EditAdapterTest, AKeystrokeAtTheEndOfALongInputEditsTheLastLine) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += std::to_string(i) + "+1\r\n";
+  Type(Lines(text));
+  const std::size_t before = box.size();
+  reads = 0;
+  Type(u"7");
+  EXPECT_EQ(box.substr(before), Lines("7=7\r\n"));
+  EXPECT_EQ(reads, 1u);
+  // A change of the last line runs to the end of the box, where the caret is to stay.
+  input += u"1";
+  const BoxEdit last = adapter.InputEdited(input.size() - 1, 0, 1, input.size(), Read());
+  EXPECT_EQ(last, (BoxEdit{before + 1, box.size(), Lines("1=71\r\n")}));
+  Apply(last);
+  EXPECT_EQ(box, Full(input, {}, Break()));
+}
+
+// Edits at and across line breaks: joins, splits, a break cut in two, a last empty line.
+TEST_P(EditAdapterTest, EditsAroundLineBreaksGiveTheFullResults) {
+  struct Case {
+    const char* before;
+    std::size_t from, removed;
+    const char* inserted;
+  };
+  // Positions count the break as two characters; they are moved for a box whose break is one.
+  const Case cases[] = {
+      {"1\r\n2", 1, 2, ""},           // Backspace at the start of a line joins it to the one before
+      {"1\r\n2", 1, 0, "\r\n"},     // Return in front of a break
+      {"1\r\n2\r\n", 4, 2, ""},     // the last break goes: no empty line was counted anyway
+      {"1\r\n2\r\n", 6, 0, "3"},    // typing on the last, empty piece makes it a line
+      {"12\r\n34\r\n56", 1, 6, "9"},  // a selection over two breaks typed over
+      {"1\r\n\r\n\r\n2", 3, 2, ""},  // an empty line removed
+      {"", 0, 0, "\r\n\r\n"},       // breaks alone: two empty lines
+      {"7\r\n8", 0, 4, ""},           // everything deleted
+  };
+  for (const Case& c : cases) {
+    input.clear();
+    box.clear();
+    adapter.InputReplaced(u"");
+    Type(Lines(c.before));
+    ASSERT_EQ(box, Full(input, {}, Break()));
+    // Where the case's positions fall in a box with this line break.
+    const auto place = [&](std::size_t position) {
+      const std::u16string head = Lines(std::string(c.before).substr(0, position));
+      return head.size();
+    };
+    const std::size_t from = place(c.from);
+    const std::size_t to = place(c.from + c.removed);
+    Edit(from, to - from, Lines(c.inserted));
+    EXPECT_EQ(box, Full(input, {}, Break())) << c.before << " at " << c.from;
+    EXPECT_EQ(adapter.ResultsLength(), box.size());
+  }
+}
+
+// A lone "\r" and "\n" in a Windows box belong to their line; a "\r\n" cut in two by an edit
+// stops being a break, and one made from two halves becomes one.
+TEST(EditAdapter, ABreakCutInTwoOrMadeFromHalvesIsFollowed) {
+  CalculationSession session;
+  EditAdapter adapter(session, u"\r\n");
+  std::u16string input;
+  std::u16string box;
+  const auto edit = [&](std::size_t from, std::size_t removed, std::u16string_view inserted) {
+    input.replace(from, removed, inserted);
+    const BoxEdit change = adapter.InputEdited(
+        from, removed, inserted.size(), input.size(),
+        [&](std::size_t at, std::size_t count) { return input.substr(at, count); });
+    box.replace(change.from, change.to - change.from, change.text);
+    EXPECT_EQ(box, Full(input, {}, u"\r\n")) << "after «" << TextToUtf8(Utf16ToText(inserted))
+                                              << "» at " << from;
+  };
+  edit(0, 0, u"1\r\n2");
+  edit(2, 0, u"+");  // between "\r" and "\n": «1\r+\n2» is one line
+  edit(2, 1, u"");   // and a break again
+  edit(input.size(), 0, u"\r");
+  edit(input.size(), 0, u"\n");  // the halves typed one after the other
+  edit(1, 1, u"");   // the "\r" of the first break goes: «1\n2\r\n» is one line and an empty one
+}
+
+// An edit whose figures do not fit the box as the adapter knows it (one the window could not
+// follow) reads the whole box again.
+TEST_P(EditAdapterTest, FiguresThatDoNotFitReadTheWholeBox) {
+  Type(Lines("1+1\r\n2"));
+  input = Lines("5\r\n6\r\n7\r\n8");
+  Apply(adapter.InputEdited(0, 1, 1, input.size(), Read()));
+  EXPECT_EQ(box, Full(input, {}, Break()));
+  Apply(adapter.InputEdited(input.size() + 5, 0, 0, input.size(), Read()));
+  EXPECT_EQ(box, Full(input, {}, Break()));
+}
+
+TEST(EditOfSelection, ReadsTheEditFromTheSelectionAndTheLengths) {
+  struct Case {
+    const char* what;
+    std::size_t start, end, length_before, caret, length_after;
+    std::optional<EditFigures> edit;
+  };
+  const Case cases[] = {
+      {"a character typed", 3, 3, 10, 4, 11, EditFigures{3, 0, 1}},
+      {"Return, a line break of two", 3, 3, 10, 5, 12, EditFigures{3, 0, 2}},
+      {"typed over a selection", 2, 6, 10, 3, 7, EditFigures{2, 4, 1}},
+      {"a paste over a selection", 2, 6, 10, 502, 506, EditFigures{2, 4, 500}},
+      {"a cut", 2, 6, 10, 2, 6, EditFigures{2, 4, 0}},
+      {"Backspace", 5, 5, 10, 4, 9, EditFigures{4, 1, 0}},
+      {"Backspace over a line break", 5, 5, 10, 3, 8, EditFigures{3, 2, 0}},
+      {"Delete", 5, 5, 10, 5, 9, EditFigures{5, 1, 0}},
+      {"Delete of a line break", 5, 5, 10, 5, 8, EditFigures{5, 2, 0}},
+      {"Backspace at the start takes nothing", 0, 0, 10, 0, 10, EditFigures{0, 0, 0}},
+      // An undo puts the caret anywhere and the text back as it was: the figures do not fit.
+      {"an undo", 5, 5, 10, 9, 7, std::nullopt},
+      {"more gone than stood before the caret", 1, 1, 10, 0, 7, std::nullopt},
+      {"a selection past the end", 2, 12, 10, 2, 0, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EditOfSelection(c.start, c.end, c.length_before, c.caret, c.length_after), c.edit)
+        << c.what;
+  }
+}
+
+// Random edits of every kind, mode and decimals, and now and then the full recalculation taking
+// over. After each one the box must equal the full recalculation.
+TEST_P(EditAdapterTest, RandomEditsGiveWhatTheFullRecalculationGives) {
+  test_support::RandomEdits random(13);
+  Settings settings;
+  for (int step = 0; step < 2000; ++step) {
+    switch (random.Pick(12)) {
+      case 0: {
+        settings = {random.OneIn(2), random.OneIn(3) ? Text()
+                                                     : Text(random.OneIn(2) ? "-" : "") +
+                                                           std::to_string(random.Pick(4))};
+        Apply(adapter.SettingsChanged(settings));
+        break;
+      }
+      case 1: {
+        // The full recalculation writes the whole box, and the edits go on from there.
+        box = Full(input, settings, Break());
+        MemoryWindow window;
+        session.SetLines({});
+        session.SetSettings(settings);
+        std::vector<Text> lines;
+        std::u16string rest = input;
+        for (std::size_t at = 0;;) {
+          const std::size_t end = rest.find(Break(), at);
+          lines.push_back(Utf16ToText(rest.substr(at, end == std::u16string::npos ? end : end - at)));
+          if (end == std::u16string::npos) break;
+          at = end + Break().size();
+        }
+        if (lines.back().empty()) lines.pop_back();
+        session.SetLines(std::move(lines));
+        adapter.Resynchronise(input);
+        break;
+      }
+      default: {
+        const test_support::RandomEdits::Edit edit = random.Next(input);
+        Edit(edit.from, edit.removed, edit.inserted);
+      }
+    }
+    ASSERT_TRUE(box == Full(input, settings, Break())) << "step " << step;
+    ASSERT_EQ(adapter.ResultsLength(), box.size()) << "step " << step;
+    ASSERT_EQ(adapter.InputLength(), input.size()) << "step " << step;
+  }
+}
+
+}  // namespace
+}  // namespace orlinde
