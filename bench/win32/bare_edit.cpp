@@ -16,7 +16,7 @@
 #include <iterator>
 #include <string>
 
-#include "gui/common/layout.h"
+#include "gui/common/control_table.h"
 
 namespace {
 

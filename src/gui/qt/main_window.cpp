@@ -38,8 +38,8 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
                  Qt::WindowCloseButtonHint);
   setFixedSize(kClientSize);
   setAttribute(Qt::WA_AlwaysShowToolTips);
-  setFont(ControlFont(12));
-  QToolTip::setFont(ControlFont(12));
+  setFont(ControlFont(kFontPixels));
+  QToolTip::setFont(ControlFont(kFontPixels));
   setAccessibleName(QStringLiteral("Orlinde"));
   setAccessibleDescription(QStringLiteral("计算文本中每一行的数学算式"));
 
@@ -68,97 +68,41 @@ void MainWindow::Register(Control control, QWidget* widget, const QString& acces
 }
 
 void MainWindow::CreateControls() {
-  // Controls are made in the window's list order, each placed below the ones before it, so the
-  // earlier ones stay on top where they overlap (the about link lies on the heading's right end).
-  auto* clear = new QPushButton(QStringLiteral("CE"), this);
-  clear->setGeometry(8, 183, 32, 24);
-  Register(Control::按钮3, clear, QStringLiteral("CE"), QStringLiteral("清空输入框"));
-
-  auto* scientific = new CheckBox(QStringLiteral("科学计算"), this);
-  scientific->setGeometry(272, 10, 72, 16);
-  scientific->setToolTip(TextToBoxString(ScientificTooltipText()));
-  Register(Control::选择框2, scientific, QStringLiteral("科学计算"),
-           QStringLiteral("勾选后支持函数、百分数和乘方"));
-
-  auto* on_top = new CheckBox(QStringLiteral("置顶"), this);
-  on_top->setGeometry(360, 10, 56, 16);
-  Register(Control::选择框1, on_top, QStringLiteral("置顶"),
-           QStringLiteral("勾选后窗口总在其他窗口之上"));
-
-  auto* calculate = new QPushButton(QStringLiteral("计算"), this);
-  calculate->setGeometry(127, 183, 140, 24);
-  Register(Control::按钮1, calculate, QStringLiteral("计算"),
-           QStringLiteral("重新计算输入框的每一行"));
-
-  script_ = new ScriptComponent(this);
-  script_->setGeometry(344, 8, 32, 32);
-  Register(Control::脚本组件2, script_, QStringLiteral("脚本组件"));
-
-  about_ = new HyperlinkLabel(QStringLiteral("关于"), this);
-  about_->setGeometry(182, 9, 44, 15);
-  about_->setFont(ControlFont(14));
-  Register(Control::超级链接框1, about_, QStringLiteral("关于"),
-           QStringLiteral("在输入框前插入程序信息和科学计算示例"));
-
+  const auto caption = [](Control control) { return QString::fromUtf8(SpecOf(control).caption); };
   auto* panel = new QWidget(this);
-  panel->setGeometry(248, 177, 168, 32);
-
-  decimals_ = new DecimalsBox(panel);
-  decimals_->setGeometry(95, 6, 73, 24);
-  Register(Control::编辑框3, decimals_, QStringLiteral("保留小数"),
-           QStringLiteral("结果保留的小数位数，留空则不取舍"));
-
-  auto* decimals_label = new QLabel(QStringLiteral("保留小数:"), panel);
-  // Five pixels wider than planned, up to the decimals box, so that the colon is not cut off.
-  decimals_label->setGeometry(42, 9, 53, 16);
-  decimals_label->setBuddy(decimals_);
-  Register(Control::标签1, decimals_label, QStringLiteral("保留小数:"));
-
-  auto* decimals_picture = new SvgPicture(ArtworkSource("decimals"), panel);
-  decimals_picture->setGeometry(24, 9, 16, 16);
-  Register(Control::图片框1, decimals_picture, QStringLiteral("保留小数标志"));
-  for (QWidget* child : {static_cast<QWidget*>(decimals_), static_cast<QWidget*>(decimals_label),
-                         static_cast<QWidget*>(decimals_picture)}) {
-    child->lower();
+  for (const ControlSpec& spec : kControls) {
+    QWidget* parent = InPanel(spec.control) ? panel : this;
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+      case ControlKind::kButton: widget = new QPushButton(caption(spec.control), parent); break;
+      case ControlKind::kCheckBox: widget = new CheckBox(caption(spec.control), parent); break;
+      case ControlKind::kLink:
+        widget = about_ = new HyperlinkLabel(caption(spec.control), parent);
+        break;
+      case ControlKind::kLabel: widget = new QLabel(caption(spec.control), parent); break;
+      case ControlKind::kPicture: widget = new SvgPicture(ArtworkSource("decimals"), parent); break;
+      case ControlKind::kPanel: widget = panel; break;
+      case ControlKind::kLineBox: widget = decimals_ = new DecimalsBox(parent); break;
+      case ControlKind::kTextBox:
+        widget = new TextBox(parent);
+        (spec.control == Control::编辑框1 ? input_ : results_) = static_cast<TextBox*>(widget);
+        break;
+      case ControlKind::kHidden: widget = script_ = new ScriptComponent(parent); break;
+    }
+    widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
+    if (spec.font_pixels != kFontPixels) widget->setFont(ControlFont(spec.font_pixels));
+    Register(spec.control, widget, QString::fromUtf8(spec.accessible_name),
+             QString::fromUtf8(spec.description));
   }
-  // The group takes a name of its own, so that it is not announced as the box it holds.
-  Register(Control::图片框2, panel, QStringLiteral("小数位数"));
+  ControlWidget(Control::选择框2)->setToolTip(TextToBoxString(ScientificTooltipText()));
+  static_cast<QLabel*>(ControlWidget(Control::标签1))->setBuddy(decimals_);
+  // Each made control goes below the ones made before it, so the earlier ones stay on top where
+  // they overlap (the about link lies on the heading's right end).
+  for (const ControlSpec& spec : kControls) ControlWidget(spec.control)->lower();
 
-  auto* copy = new QPushButton(QStringLiteral("复制结果"), this);
-  copy->setGeometry(44, 183, 80, 24);
-  Register(Control::按钮2, copy, QStringLiteral("复制结果"),
-           QStringLiteral("把结果框的全部文字复制到剪贴板"));
-
-  auto* heading = new QLabel(QStringLiteral("计算文本中的数学算式（每行）"), this);
-  heading->setGeometry(16, 7, 216, 24);
-  Register(Control::标签2, heading, QStringLiteral("计算文本中的数学算式（每行）"));
-
-  results_ = new TextBox(this);
-  results_->setGeometry(1, 216, 420, 120);
-  Register(Control::编辑框2, results_, QStringLiteral("结果"),
-           QStringLiteral("每行显示一个算式和它的值"));
-
-  input_ = new TextBox(this);
-  input_->setGeometry(1, 32, 420, 144);
-  Register(Control::编辑框1, input_, QStringLiteral("输入"),
-           QStringLiteral("每行一个算式，修改后立即计算"));
-
-  for (QWidget* widget : {static_cast<QWidget*>(clear), static_cast<QWidget*>(scientific),
-                          static_cast<QWidget*>(on_top), static_cast<QWidget*>(calculate),
-                          static_cast<QWidget*>(script_), static_cast<QWidget*>(about_), panel,
-                          static_cast<QWidget*>(copy), static_cast<QWidget*>(heading),
-                          static_cast<QWidget*>(results_), static_cast<QWidget*>(input_)}) {
-    widget->lower();
+  for (std::size_t i = 0; i + 1 < std::size(kTabOrder); ++i) {
+    setTabOrder(ControlWidget(kTabOrder[i]), ControlWidget(kTabOrder[i + 1]));
   }
-
-  // Focus moves in reading order, from the check boxes at the top to the results at the bottom.
-  setTabOrder(scientific, on_top);
-  setTabOrder(on_top, input_);
-  setTabOrder(input_, clear);
-  setTabOrder(clear, copy);
-  setTabOrder(copy, calculate);
-  setTabOrder(calculate, decimals_);
-  setTabOrder(decimals_, results_);
 }
 
 void MainWindow::BindEvents() {

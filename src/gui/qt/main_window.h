@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "calc/session.h"
+#include "gui/common/control_table.h"
 #include "gui/common/window_services.h"
 
 class QCheckBox;
@@ -32,7 +33,7 @@ class ScriptComponent;
 class MainWindow : public QWidget, public WindowServices {
  public:
   // The client area; the window manager adds the frame around it.
-  static constexpr QSize kClientSize{422, 338};
+  static constexpr QSize kClientSize{kClientWidth, kClientHeight};
   // The size with the frame that the window is centred by.
   static constexpr QSize kOuterSize{428, 367};
 

@@ -2,6 +2,9 @@
 
 #include <QFontDatabase>
 #include <algorithm>
+#include <string_view>
+
+#include "gui/common/control_table.h"
 
 namespace orlinde {
 
@@ -18,9 +21,11 @@ bool LooksSansSerif(const QString& family) {
 }  // namespace
 
 QStringList PreferredFontFamilies() {
-  return {QStringLiteral("微软雅黑"), QStringLiteral("Microsoft YaHei"),
-          QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Source Han Sans SC"),
-          QStringLiteral("WenQuanYi Micro Hei")};
+  QStringList families;
+  for (const std::string_view family : kFontFamilies) {
+    families << QString::fromUtf8(family.data(), static_cast<qsizetype>(family.size()));
+  }
+  return families;
 }
 
 QStringList ChooseFontFamilies(const QStringList& preferred, const QStringList& installed_chinese) {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "gui/common/layout.h"
+#include "gui/common/control_table.h"
 #include "gui/win32/dpi.h"
 #include "gui/win32/fonts.h"
 #include "gui/win32/main_window.h"
@@ -20,42 +20,38 @@ namespace {
 constexpr int kFirstControlId = 100;
 constexpr UINT_PTR kSubclassId = 1;
 
-struct ControlKind {
+struct WindowKind {
   const wchar_t* window_class;
   DWORD style;
   DWORD ex_style;
-  const wchar_t* caption;
 };
 
-// Every control's kind, style and caption.
-ControlKind KindOf(Control control) {
+// The Windows control, style and frame of each kind of control.
+WindowKind WindowKindOf(ControlKind kind) {
   constexpr DWORD kChild = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS;
-  constexpr DWORD kButton = kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
-  constexpr DWORD kCheckBox = kChild | WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFT | BS_VCENTER;
   // Labels are vertically centred single lines; "&" is shown as itself.
   constexpr DWORD kLabel = kChild | SS_LEFT | SS_CENTERIMAGE | SS_NOPREFIX;
-  // Lines wrap at the box's width; Enter breaks lines; the selection hides without the focus.
-  constexpr DWORD kMultiLine =
-      kChild | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_LEFT;
-  switch (control) {
-    case Control::按钮1: return {L"BUTTON", kButton, 0, L"计算"};
-    case Control::按钮2: return {L"BUTTON", kButton, 0, L"复制结果"};
-    case Control::按钮3: return {L"BUTTON", kButton, 0, L"CE"};
-    case Control::选择框1: return {L"BUTTON", kCheckBox, 0, L"置顶"};
-    case Control::选择框2: return {L"BUTTON", kCheckBox, 0, L"科学计算"};
+  switch (kind) {
+    case ControlKind::kButton:
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER, 0};
+    case ControlKind::kCheckBox:
+      return {L"BUTTON", kChild | WS_TABSTOP | BS_AUTOCHECKBOX | BS_LEFT | BS_VCENTER, 0};
     // SS_NOTIFY makes the link take the mouse itself instead of letting it through.
-    case Control::超级链接框1: return {L"STATIC", kLabel | SS_NOTIFY, 0, L"关于"};
-    case Control::标签1: return {L"STATIC", kLabel, 0, L"保留小数:"};
-    case Control::标签2: return {L"STATIC", kLabel, 0, L"计算文本中的数学算式（每行）"};
-    case Control::图片框1: return {L"STATIC", kChild | SS_ICON | SS_CENTERIMAGE, 0, L""};
-    case Control::图片框2: return {kPanelClass, kChild | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT, L""};
-    case Control::编辑框3:
-      return {L"EDIT", kChild | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE, L""};
-    case Control::编辑框1:
-    case Control::编辑框2: return {L"EDIT", kMultiLine, WS_EX_CLIENTEDGE, L""};
-    case Control::脚本组件2: break;
+    case ControlKind::kLink: return {L"STATIC", kLabel | SS_NOTIFY, 0};
+    case ControlKind::kLabel: return {L"STATIC", kLabel, 0};
+    case ControlKind::kPicture: return {L"STATIC", kChild | SS_ICON | SS_CENTERIMAGE, 0};
+    case ControlKind::kPanel: return {kPanelClass, kChild | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
+    case ControlKind::kLineBox:
+      return {L"EDIT", kChild | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE};
+    // Lines wrap at the box's width; Enter breaks lines; the selection hides without the focus.
+    case ControlKind::kTextBox:
+      return {L"EDIT",
+              kChild | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
+                  ES_LEFT,
+              WS_EX_CLIENTEDGE};
+    case ControlKind::kHidden: break;
   }
-  return {nullptr, 0, 0, nullptr};
+  return {nullptr, 0, 0};
 }
 
 }  // namespace
@@ -74,25 +70,30 @@ WNDCLASSEXW PlainWindowClass(const wchar_t* name, HINSTANCE instance, WNDPROC pr
 void MainWindow::CreateControls() {
   // The panel first, as the parent of three of the others.
   const auto create = [this](Control control, HWND parent) {
-    const ControlKind kind = KindOf(control);
+    const ControlSpec& spec = SpecOf(control);
+    const WindowKind kind = WindowKindOf(spec.kind);
+    const std::u16string caption = TextToUtf16(Utf8ToText(spec.caption));
     const HWND window = CreateWindowExW(
-        kind.ex_style, kind.window_class, kind.caption, kind.style, 0, 0, 0, 0, parent,
+        kind.ex_style, kind.window_class, reinterpret_cast<const wchar_t*>(caption.c_str()),
+        kind.style, 0, 0, 0, 0, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstControlId + Index(control))), instance_,
         nullptr);
     controls_[Index(control)] = window;
     return window;
   };
   panel_ = create(Control::图片框2, window_);
-  for (const ControlPlace& place : kControlPlaces) {
-    if (place.control == Control::图片框2) continue;
-    create(place.control, InPanel(place.control) ? panel_ : window_);
+  for (const ControlSpec& spec : kControls) {
+    // The engine has no window of its own.
+    if (spec.control == Control::图片框2 || spec.kind == ControlKind::kHidden) continue;
+    create(spec.control, InPanel(spec.control) ? panel_ : window_);
   }
   // The controls lie on top of each other in the list's order, so that the about link covers
   // the end of the heading; each parent's children are ordered on their own.
   for (const HWND parent : {window_, panel_}) {
     HWND above = HWND_TOP;
-    for (const ControlPlace& place : kControlPlaces) {
-      const HWND control = ControlWindow(place.control);
+    for (const ControlSpec& spec : kControls) {
+      const HWND control = ControlWindow(spec.control);
+      if (control == nullptr) continue;
       if (GetParent(control) != parent) continue;
       SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
       above = control;
@@ -121,14 +122,14 @@ void MainWindow::ApplyDpi(int dpi) {
   font_ = CreateControlFont(ScaleToDpi(kFontPixels, dpi));
   link_font_ = CreateControlFont(ScaleToDpi(kLinkFontPixels, dpi));
 
-  for (const ControlPlace& place : kControlPlaces) {
-    const HWND control = ControlWindow(place.control);
+  for (const ControlSpec& spec : kControls) {
+    const HWND control = ControlWindow(spec.control);
     if (control == nullptr) continue;
-    const int left = ScaleToDpi(place.left, dpi);
-    const int top = ScaleToDpi(place.top, dpi);
-    SetWindowPos(control, nullptr, left, top, ScaleToDpi(place.left + place.width, dpi) - left,
-                 ScaleToDpi(place.top + place.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
-    const HFONT font = place.control == Control::超级链接框1 ? link_font_ : font_;
+    const int left = ScaleToDpi(spec.left, dpi);
+    const int top = ScaleToDpi(spec.top, dpi);
+    SetWindowPos(control, nullptr, left, top, ScaleToDpi(spec.left + spec.width, dpi) - left,
+                 ScaleToDpi(spec.top + spec.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const HFONT font = spec.font_pixels == kLinkFontPixels ? link_font_ : font_;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   if (tooltip_ != nullptr)

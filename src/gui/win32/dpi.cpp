@@ -1,6 +1,6 @@
 #include "gui/win32/dpi.h"
 
-#include "gui/common/layout.h"
+#include "gui/common/control_table.h"
 
 namespace orlinde {
 

@@ -1,6 +1,11 @@
 #include "gui/win32/fonts.h"
 
 #include <cwchar>
+#include <string>
+#include <string_view>
+
+#include "gui/common/control_table.h"
+#include "text/codec.h"
 
 namespace orlinde {
 
@@ -11,19 +16,19 @@ int CALLBACK NoteFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM fo
   return 0;
 }
 
-// The family the controls' text is set in: the Simplified Chinese sans-serif the window was
-// designed with, under its Chinese or its English name, then what other systems (Wine, with
-// Debian's fonts-noto-cjk) have in its place.
+// The first of the window's font families that the system has (the first of all when it has
+// none, which the system then replaces as it can).
 const wchar_t* ControlFontFace() {
-  static const wchar_t* const face = [] {
-    const wchar_t* const candidates[] = {L"微软雅黑", L"Microsoft YaHei", L"Noto Sans CJK SC",
-                                         L"Noto Sans SC"};
+  static const std::u16string face = [] {
+    std::u16string chosen;
     const HDC dc = GetDC(nullptr);
-    const wchar_t* chosen = candidates[0];
-    for (const wchar_t* candidate : candidates) {
+    for (const std::string_view family : kFontFamilies) {
+      const std::u16string candidate = TextToUtf16(Utf8ToText(family));
+      if (chosen.empty()) chosen = candidate;
       LOGFONTW wanted{};
       wanted.lfCharSet = GB2312_CHARSET;
-      wcsncpy(wanted.lfFaceName, candidate, LF_FACESIZE - 1);
+      wcsncpy(wanted.lfFaceName, reinterpret_cast<const wchar_t*>(candidate.c_str()),
+              LF_FACESIZE - 1);
       bool found = false;
       EnumFontFamiliesExW(dc, &wanted, NoteFontFound, reinterpret_cast<LPARAM>(&found), 0);
       if (found) {
@@ -34,7 +39,7 @@ const wchar_t* ControlFontFace() {
     ReleaseDC(nullptr, dc);
     return chosen;
   }();
-  return face;
+  return reinterpret_cast<const wchar_t*>(face.c_str());
 }
 
 }  // namespace

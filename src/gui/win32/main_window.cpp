@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "gui/common/layout.h"
+#include "gui/common/control_table.h"
 #include "gui/win32/controls.h"
 #include "gui/win32/dpi.h"
 #include "gui/win32/resource_ids.h"

@@ -7,17 +7,12 @@
 
 #include "gui/common/box_text.h"
 #include "gui/common/commands.h"
+#include "gui/common/control_table.h"
 #include "gui/win32/dpi.h"
 
 namespace orlinde {
 
 namespace {
-
-// Tab and Shift+Tab move the focus in reading order, from the check boxes at the top to the
-// results at the bottom.
-constexpr Control kTabOrder[] = {Control::选择框2, Control::选择框1, Control::编辑框1,
-                                 Control::按钮3,   Control::按钮2,   Control::按钮1,
-                                 Control::编辑框3, Control::编辑框2};
 
 ModifierState CurrentModifiers() {
   ModifierState state = 0;
