@@ -121,6 +121,8 @@ TEST(BoxTextTest, DecimalsBoxRefusesOnlyPrintableNonDigits) {
       {QStringLiteral("\x16"), Qt::ControlModifier, false},  // Ctrl+V as a control character
       {QStringLiteral("v"), Qt::ControlModifier, false},     // Ctrl+V as a shortcut
       {QStringLiteral("z"), Qt::ControlModifier, false},     // undo
+      {QStringLiteral("\r"), Qt::NoModifier, false},         // Enter, which the box ignores
+      {QStringLiteral("\u200b"), Qt::NoModifier, true},      // a character that shows nothing
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecimalsBoxRefusesTypedText(c.text, c.modifiers), c.refused) << c.text.toStdString();

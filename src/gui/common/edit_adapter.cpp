@@ -4,30 +4,15 @@
 #include <utility>
 #include <vector>
 
+#include "gui/common/box_text.h"
 #include "text/codec.h"
 
 namespace orlinde {
 
-namespace {
-
-bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-}  // namespace
-
 BoxEdit DifferingStretch(std::u16string_view former, std::u16string_view now, std::size_t at) {
-  const std::size_t shorter = std::min(former.size(), now.size());
-  std::size_t head = 0;
-  while (head < shorter && former[head] == now[head]) ++head;
-  // A pair that differs only in its second half is replaced whole.
-  if (head > 0 && IsHighSurrogate(former[head - 1])) --head;
-  std::size_t tail = 0;
-  while (tail < shorter - head && former[former.size() - 1 - tail] == now[now.size() - 1 - tail]) {
-    ++tail;
-  }
-  if (tail > 0 && IsLowSurrogate(former[former.size() - tail])) --tail;
-  return {at + head, at + former.size() - tail,
-          std::u16string(now.substr(head, now.size() - tail - head))};
+  const DifferingRange range = FindDifferingRange(former, now);
+  return {at + range.from, at + range.to,
+          std::u16string(now.substr(range.from, range.to_now - range.from))};
 }
 
 std::optional<EditFigures> EditOfSelection(std::size_t start, std::size_t end,

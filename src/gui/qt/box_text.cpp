@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "gui/common/box_text.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -40,18 +41,9 @@ Text BoxStringToText(const QString& box_string) {
 QString TextToBoxString(std::string_view text) { return WithLineBreak(text); }
 
 Stretch ChangedStretch(const QString& current, const QString& wanted) {
-  const int shorter = static_cast<int>(std::min(current.size(), wanted.size()));
-  int from = 0;
-  while (from < shorter && current[from] == wanted[from]) ++from;
-  if (from > 0 && current[from - 1].isHighSurrogate()) --from;
-  int common_end = 0;  // characters the two share at their ends, after `from`
-  while (common_end < shorter - from &&
-         current[current.size() - 1 - common_end] == wanted[wanted.size() - 1 - common_end]) {
-    ++common_end;
-  }
-  if (common_end > 0 && current[current.size() - common_end].isLowSurrogate()) --common_end;
-  return {from, static_cast<int>(current.size()) - common_end,
-          static_cast<int>(wanted.size()) - common_end};
+  const DifferingRange range = FindDifferingRange(Utf16View(current), Utf16View(wanted));
+  return {static_cast<int>(range.from), static_cast<int>(range.to),
+          static_cast<int>(range.to_now)};
 }
 
 QString ClipboardString(std::string_view text) { return WithLineBreak(text); }
@@ -95,11 +87,10 @@ int VirtualKeyOf(int qt_key) {
 
 bool DecimalsBoxRefusesTypedText(const QString& text, Qt::KeyboardModifiers modifiers) {
   if (modifiers & Qt::ControlModifier) return false;
-  for (const QChar c : text) {
-    if (!c.isPrint()) return false;
-  }
-  return std::any_of(text.begin(), text.end(),
-                     [](QChar c) { return c != u'-' && (c < u'0' || c > u'9'); });
+  const std::u16string_view typed = Utf16View(text);
+  // Enter and Tab reach the box as keys that it does not put in, so they need no refusing.
+  if (typed.find_first_of(u"\r\n\t") != std::u16string_view::npos) return false;
+  return std::any_of(typed.begin(), typed.end(), DecimalsBoxRefusesCharacter);
 }
 
 }  // namespace orlinde

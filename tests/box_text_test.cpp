@@ -1,5 +1,5 @@
-// The edges between the Windows window's edit controls and Texts: selections given in a Text's
-// bytes found in the box's characters, and the characters the decimals box refuses.
+// The edges between a box's characters and the program's texts that both windows share: selection
+// positions given in a Text's bytes, and the characters the decimals box refuses.
 #include <gtest/gtest.h>
 
 #include "gui/common/box_text.h"
