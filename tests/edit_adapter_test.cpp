@@ -243,6 +243,54 @@ TEST(EditOfSelection, ReadsTheEditFromTheSelectionAndTheLengths) {
   }
 }
 
+// A paste of many lines is followed a few lines at a time: between steps the results box holds
+// the results of the input without the lines not yet followed, and in the end all of them.
+TEST_P(EditAdapterTest, ALongPasteIsFollowedInSteps) {
+  Type(Lines("1+1\r\n2+2\r\n3+3"));
+  std::string pasted;
+  for (int i = 0; i < 100; ++i) pasted += std::to_string(i) + "*2\r\n";
+  const std::u16string paste = Lines(pasted);
+  const std::size_t at = Lines("1+1\r\n2").size();
+  input.insert(at, paste);
+  Apply(adapter.InputEditedInSteps(at, 0, paste.size(), input.size(), Read(), 30));
+  int steps = 1;
+  while (adapter.Pending()) {
+    // What is followed so far: the paste up to a line break, the rest left out.
+    const std::size_t followed = adapter.InputLength() - (input.size() - paste.size()) ;
+    std::u16string seen = input;
+    seen.erase(at + followed, paste.size() - followed);
+    ASSERT_EQ(box, Full(seen, {}, Break())) << "step " << steps;
+    Apply(adapter.Continue(30));
+    ++steps;
+  }
+  EXPECT_EQ(steps, 4);
+  EXPECT_EQ(box, Full(input, {}, Break()));
+}
+
+// New settings or an edit the window reads whole end the steps, and the box comes out whole.
+TEST_P(EditAdapterTest, SettingsOrAWholeReadingEndTheSteps) {
+  for (const bool settings : {true, false}) {
+    input.clear();
+    box.clear();
+    adapter.InputReplaced(u"");
+    adapter.SettingsChanged({});
+    std::string pasted;
+    for (int i = 0; i < 50; ++i) pasted += std::to_string(i) + "/4\r\n";
+    input = Lines(pasted);
+    Apply(adapter.InputEditedInSteps(0, 0, input.size(), input.size(), Read(), 10));
+    ASSERT_TRUE(adapter.Pending());
+    if (settings) {
+      Apply(adapter.SettingsChanged({false, "1"}));
+      EXPECT_EQ(box, Full(input, {false, "1"}, Break()));
+    } else {
+      input += u"7";
+      Apply(adapter.InputReplaced(input));
+      EXPECT_EQ(box, Full(input, {}, Break()));
+    }
+    EXPECT_FALSE(adapter.Pending());
+  }
+}
+
 // Random edits of every kind, mode and decimals, and now and then the full recalculation taking
 // over. After each one the box must equal the full recalculation.
 TEST_P(EditAdapterTest, RandomEditsGiveWhatTheFullRecalculationGives) {
@@ -274,6 +322,15 @@ TEST_P(EditAdapterTest, RandomEditsGiveWhatTheFullRecalculationGives) {
         if (lines.back().empty()) lines.pop_back();
         session.SetLines(std::move(lines));
         adapter.Resynchronise(input);
+        break;
+      }
+      case 2: {
+        // A paste followed in steps, the steps taken to the end.
+        const test_support::RandomEdits::Edit edit = random.Next(input);
+        edit.ApplyTo(input);
+        Apply(adapter.InputEditedInSteps(edit.from, edit.removed, edit.inserted.size(),
+                                         input.size(), Read(), 1 + random.Pick(4)));
+        while (adapter.Pending()) Apply(adapter.Continue(1 + random.Pick(4)));
         break;
       }
       default: {

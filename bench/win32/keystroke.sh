@@ -10,7 +10,9 @@
 # Usage: bench/win32/keystroke.sh [LINES...]   (default: 10000 100000)
 # Needs build-windows/ (scripts/build-windows.sh --build-only) and build/orlinde-cli. KEYS sets
 # the number of presses (default 40).
-# Output, one line per program and size:
+# Output, two lines per program and size: the paste of the input (CPU of the program, and wall
+# time to the last work, to within the half second settle polls at), and the keys:
+#   program=orlinde|bare|bare-follow lines=N paste_app_ms=… paste_wall_ms=…
 #   program=orlinde|bare|bare-follow lines=N keys=K app_ms_per_key=…
 #     wineserver_ms_per_key=… xvfb_ms_per_key=…
 set -euo pipefail
@@ -128,9 +130,17 @@ for lines in "${sizes[@]}"; do
     window=$(timeout 60 xdotool search --sync --onlyvisible --name "^$title\$" | head -n 1)
     read -r cx cy < <(window_corner "$window")
     xdotool mousemove $((cx + 200)) $((cy + 100)) click 1
+    settle "$program"
+    local_start=$(ticks "$program")
+    wall_start=$(date +%s%N)
     xdotool key --clearmodifiers ctrl+v
     sleep 1
     settle "$program"
+    # settle ends two seconds of quiet after the last work.
+    wall_ms=$((($(date +%s%N) - wall_start) / 1000000 - 2000))
+    awk -v n="$mode" -v l="$lines" -v hz="$hz" -v a=$(($(ticks "$program") - local_start)) \
+      -v w="$wall_ms" \
+      'BEGIN { printf "program=%s lines=%d paste_app_ms=%.0f paste_wall_ms=%d\n", n, l, a * 1000 / hz, w }'
     measure "$mode" "$lines" "$program" "$window"
     kill "$program" 2>/dev/null || true
     wait "$program" 2>/dev/null || true

@@ -71,11 +71,19 @@ class Win32WindowTest : public ::testing::Test {
 
   HWND Hwnd(Control control) const { return window->ControlWindow(control); }
 
-  // Handles what is waiting, as the program's message loop does.
-  void Pump() {
+  // Handles what is waiting, as the program's message loop does, and waits for the steps of a
+  // long edit, which come as timer messages; returns how many of those it handled.
+  int Pump() {
+    int timers = 0;
     MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    for (;;) {
+      if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (window == nullptr || !window->FollowingAnEdit()) return timers;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        continue;
+      }
       if (message.message == WM_QUIT) continue;  // a window closed by an earlier test
+      if (message.message == WM_TIMER) ++timers;
       if (window != nullptr && window->PreTranslate(message)) continue;
       TranslateMessage(&message);
       DispatchMessageW(&message);
@@ -548,9 +556,29 @@ TEST_F(Win32WindowTest, TheBoxesHoldFarMoreThan32KCharacters) {
   std::u16string lines;
   for (int i = 0; i < 20000; ++i) lines += U16(std::to_string(i) + "*2\r\n");
   Paste(input, lines);
+  Pump();
   EXPECT_EQ(WindowText(input), lines);
   EXPECT_EQ(WindowText(results), Expected());
   EXPECT_GT(GetWindowTextLengthW(results), 200000);
+}
+
+// A paste of many lines brings its results in steps, the window handling its messages (and so
+// painting) between them, and the results come out whole; a key typed meanwhile is not lost.
+TEST_F(Win32WindowTest, ALongPasteBringsItsResultsInSteps) {
+  std::u16string text;
+  for (int i = 0; i < 60000; ++i) text += U16(std::to_string(i) + "+0.5\r\n");
+  Paste(input, text);
+  const int after_paste = GetWindowTextLengthW(results);
+  EXPECT_TRUE(window->FollowingAnEdit());
+  EXPECT_GT(Pump(), 0);
+  EXPECT_FALSE(window->FollowingAnEdit());
+  EXPECT_LT(after_paste, GetWindowTextLengthW(results));
+  EXPECT_TRUE(WindowText(results) == Expected());
+  // Typed before the steps are over, a key reads the box whole and nothing is lost.
+  Paste(input, text);
+  Type(input, u"7");
+  Pump();
+  EXPECT_TRUE(WindowText(results) == Expected());
 }
 
 // Random edits as a person makes them, through the controls' own messages: typing, Enter,

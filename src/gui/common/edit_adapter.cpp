@@ -1,6 +1,7 @@
 #include "gui/common/edit_adapter.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -96,7 +97,69 @@ BoxEdit EditAdapter::InputEdited(std::size_t from, std::size_t removed, std::siz
   return ReplacePieces(first, last - first + 1, pieces, std::move(lines));
 }
 
+BoxEdit EditAdapter::InputEditedInSteps(std::size_t from, std::size_t removed, std::size_t added,
+                                        std::size_t length, const ReadInput& read,
+                                        std::size_t lines) {
+  const std::size_t former_length = InputLength();
+  if (from > former_length || removed > former_length - from ||
+      length != former_length - removed + added) {
+    return InputReplaced(read(0, length));
+  }
+  pending_ = PendingInsertion{from, added, length, read};
+  return FollowStep(from, removed, lines);
+}
+
+BoxEdit EditAdapter::Continue(std::size_t lines) {
+  if (!pending_) return {};
+  return FollowStep(pending_->at, 0, lines);
+}
+
+BoxEdit EditAdapter::FollowStep(std::size_t from, std::size_t removed, std::size_t lines) {
+  PendingInsertion pending = std::move(*pending_);
+  pending_.reset();
+  // The characters that make up `lines` lines, or all that are left; read in growing pieces, so
+  // that finding the end of a step costs about the step.
+  std::size_t take = pending.left;
+  std::u16string ahead;
+  const std::size_t first_want = lines > (std::size_t{1} << 20) ? pending.left : lines * 32 + 32;
+  for (std::size_t want = first_want;; want *= 2) {
+    ahead = pending.read(pending.at, std::min(want, pending.left));
+    std::size_t breaks = 0;
+    std::size_t end = 0;
+    for (std::size_t at = 0; breaks < lines;) {
+      const std::size_t found = ahead.find(line_break_, at);
+      if (found == std::u16string::npos) break;
+      at = end = found + line_break_.size();
+      ++breaks;
+    }
+    if (breaks >= lines && lines > 0) {
+      take = end;
+      break;
+    }
+    if (ahead.size() >= pending.left) break;
+  }
+  const std::size_t later = pending.left - take;
+  // The box as it would be with only the characters followed so far: the ones not yet followed,
+  // [at + take, at + left), left out.
+  const std::size_t cut = pending.at + take;
+  const ReadInput read = pending.read;
+  const auto without_later = [read, cut, later](std::size_t start, std::size_t count) {
+    std::u16string text;
+    if (start < cut) text = read(start, std::min(count, cut - start));
+    if (start + count > cut) {
+      const std::size_t from_cut = std::max(start, cut);
+      text += read(from_cut + later, start + count - from_cut);
+    }
+    return text;
+  };
+  BoxEdit edit =
+      InputEdited(from, removed, take, pending.length - later, ReadInput(without_later));
+  if (later > 0) pending_ = PendingInsertion{cut, later, pending.length, pending.read};
+  return edit;
+}
+
 BoxEdit EditAdapter::InputReplaced(std::u16string_view input) {
+  pending_.reset();
   std::vector<Text> lines;
   std::vector<std::size_t> lengths;
   Split(input, lines, lengths);
@@ -133,8 +196,11 @@ BoxEdit EditAdapter::ReplacePieces(std::size_t first, std::size_t count, std::si
 }
 
 BoxEdit EditAdapter::SettingsChanged(const Settings& settings) {
-  if (settings == session_.settings()) return {};
+  if (settings == session_.settings() && !pending_) return {};
   const std::u16string former = ResultsText();
+  // New settings do not wait for a long edit: the rest of its lines are followed first, and the
+  // one edit returned brings the box from what it holds to the end.
+  while (pending_) Continue(std::numeric_limits<std::size_t>::max());
   session_.SetSettings(settings);
   std::vector<std::size_t> lengths;
   lengths.reserve(session_.LineCount());
@@ -144,6 +210,7 @@ BoxEdit EditAdapter::SettingsChanged(const Settings& settings) {
 }
 
 void EditAdapter::Resynchronise(std::u16string_view input) {
+  pending_.reset();
   std::vector<Text> lines;
   std::vector<std::size_t> lengths;
   Split(input, lines, lengths);

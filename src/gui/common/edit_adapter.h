@@ -62,6 +62,16 @@ class EditAdapter {
   BoxEdit InputEdited(std::size_t from, std::size_t removed, std::size_t added, std::size_t length,
                       const ReadInput& read);
 
+  // The same for an edit that may bring many lines, followed in steps so that a window can paint
+  // between them: this first step follows the removal and the first `lines` lines that came in,
+  // and each Continue the next ones, until Pending() is false. Meanwhile the results box holds the
+  // results of the lines followed so far in their places. The input box must not change while
+  // steps are pending: a window that sees it change calls InputReplaced, which ends them.
+  BoxEdit InputEditedInSteps(std::size_t from, std::size_t removed, std::size_t added,
+                             std::size_t length, const ReadInput& read, std::size_t lines);
+  bool Pending() const { return pending_.has_value(); }
+  BoxEdit Continue(std::size_t lines);
+
   // The input box now holds `input`, whatever it held before; only the lines that differ are
   // evaluated again.
   BoxEdit InputReplaced(std::u16string_view input);
@@ -91,7 +101,20 @@ class EditAdapter {
   BoxEdit ReplacePieces(std::size_t first, std::size_t count, std::size_t pieces,
                         std::vector<Text> lines);
 
+  // The characters of a long edit that came in and are not followed yet: [at, at + left) of the
+  // input box, which holds `length` characters.
+  struct PendingInsertion {
+    std::size_t at = 0;
+    std::size_t left = 0;
+    std::size_t length = 0;
+    ReadInput read;
+  };
+  // Follows characters [from, from + removed) giving way to the first characters of the pending
+  // insertion, as many as make `lines` lines.
+  BoxEdit FollowStep(std::size_t from, std::size_t removed, std::size_t lines);
+
   CalculationSession& session_;
+  std::optional<PendingInsertion> pending_;
   std::u16string line_break_;
   // Every piece of the input between line breaks (a last empty one too), each as long as its
   // characters and a line break, the last one's included; an empty box is one empty piece.

@@ -8,12 +8,13 @@
 
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "gui/common/edit_adapter.h"
 #include "calc/session.h"
+#include "gui/common/edit_adapter.h"
 #include "gui/common/window_services.h"
 #include "gui/common/colours.h"
 
@@ -44,6 +45,9 @@ class MainWindow : public WindowServices {
   // How many edits of the input box were followed by reading and comparing its whole text,
   // because their figures were not known (an undo, say).
   int texts_compared() const { return texts_compared_; }
+  // Whether lines of a long edit are still to be followed, a step at each turn of the message
+  // loop.
+  bool FollowingAnEdit() const { return adapter_.Pending(); }
 
   Text GetBoxText(Control box) override;
   void SetBoxText(Control box, const Text& text) override;
@@ -88,6 +92,11 @@ class MainWindow : public WindowServices {
   void CalculateAll();
   Settings ReadSettings();
   void ApplyResultsEdit(const BoxEdit& edit);
+  // Follows the next lines of a long edit of the input box, and asks to be called again, after
+  // the window has painted, while lines are left.
+  void ContinueInputEdit();
+  void AdaptStep(std::chrono::steady_clock::duration took);
+  static constexpr UINT_PTR kContinueInputTimer = 1;
   void RewriteResults();
   void RaiseTextChanged(Control box);
   // Notes the input box's selection and length before a message that edits it; false when an edit
@@ -129,6 +138,9 @@ class MainWindow : public WindowServices {
   std::optional<EditStart> edit_start_;
   // An edit the program made to the input box itself, whose figures it knows.
   std::optional<EditFigures> known_edit_;
+  // How many lines of a long edit one step follows: adapted as steps go, so that each takes about
+  // a tenth of a second and the window paints several times a second meanwhile.
+  std::size_t step_lines_ = 10000;
   // The results box was changed by someone else (the user typing into it): the next
   // recalculation writes it whole.
   bool results_changed_elsewhere_ = false;

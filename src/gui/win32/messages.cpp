@@ -107,6 +107,13 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
       break;
 
+    case WM_TIMER:
+      if (w == kContinueInputTimer) {
+        ContinueInputEdit();
+        return 0;
+      }
+      break;
+
     case WM_CLOSE: DestroyWindow(window_); return 0;
     case WM_DESTROY:
       // The tooltip has no owner, so it goes with the window by hand.

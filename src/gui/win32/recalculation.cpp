@@ -1,6 +1,7 @@
 #include "gui/win32/main_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <string>
 #include <utility>
 
@@ -117,14 +118,46 @@ void MainWindow::InputChanged() {
   }
   // One notification per edit: a second one in the same message compares texts.
   if (edit_start_) edit_start_->usable = false;
+  // An edit while a long one is still being followed: the box is no longer what its figures
+  // describe, so it is read whole.
+  if (adapter_.Pending()) edit.reset();
   if (!edit) {
     ++texts_compared_;
     ApplyResultsEdit(adapter_.InputReplaced(WindowText(input)));
     return;
   }
-  ApplyResultsEdit(adapter_.InputEdited(
-      edit->from, edit->removed, edit->added, length,
-      [input](std::size_t from, std::size_t count) { return ReadEditRange(input, from, count); }));
+  const auto read = [input](std::size_t from, std::size_t count) {
+    return ReadEditRange(input, from, count);
+  };
+  // What fits into a step is followed at once; more (a paste of many lines) a step at a time,
+  // with the window painting between steps.
+  constexpr std::size_t kLongEdit = 50000;
+  if (edit->added < kLongEdit) {
+    ApplyResultsEdit(adapter_.InputEdited(edit->from, edit->removed, edit->added, length, read));
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  ApplyResultsEdit(adapter_.InputEditedInSteps(edit->from, edit->removed, edit->added, length,
+                                               read, step_lines_));
+  AdaptStep(std::chrono::steady_clock::now() - start);
+  if (adapter_.Pending()) SetTimer(window_, kContinueInputTimer, 0, nullptr);
+}
+
+void MainWindow::ContinueInputEdit() {
+  KillTimer(window_, kContinueInputTimer);
+  if (!adapter_.Pending()) return;
+  const auto start = std::chrono::steady_clock::now();
+  ApplyResultsEdit(adapter_.Continue(step_lines_));
+  AdaptStep(std::chrono::steady_clock::now() - start);
+  // A timer's message comes after the paint messages, so the window paints before the next step.
+  if (adapter_.Pending()) SetTimer(window_, kContinueInputTimer, 0, nullptr);
+}
+
+void MainWindow::AdaptStep(std::chrono::steady_clock::duration took) {
+  constexpr double kStepSeconds = 0.1;
+  const double seconds = std::max(std::chrono::duration<double>(took).count(), 1e-3);
+  const double lines = static_cast<double>(step_lines_) * kStepSeconds / seconds;
+  step_lines_ = static_cast<std::size_t>(std::clamp(lines, 1000.0, 1000000.0));
 }
 
 void MainWindow::SettingsChanged() {
