@@ -139,8 +139,8 @@ class MainWindow : public WindowServices {
   // An edit the program made to the input box itself, whose figures it knows.
   std::optional<EditFigures> known_edit_;
   // How many lines of a long edit one step follows: adapted as steps go, so that each takes about
-  // a tenth of a second and the window paints several times a second meanwhile.
-  std::size_t step_lines_ = 10000;
+  // a quarter of a second and the window paints several times a second meanwhile.
+  std::size_t step_lines_ = 20000;
   // The results box was changed by someone else (the user typing into it): the next
   // recalculation writes it whole.
   bool results_changed_elsewhere_ = false;

@@ -99,11 +99,6 @@ bool MainWindow::BeginInputEdit(HWND input) {
 
 void MainWindow::InputChanged() {
   ++recalculations_;
-  // The session may still hold settings from before a full recalculation of an empty input,
-  // which reads none.
-  if (const Settings settings = ReadSettings(); !(settings == session_.settings())) {
-    ApplyResultsEdit(adapter_.SettingsChanged(settings));
-  }
   const HWND input = ControlWindow(Control::编辑框1);
   const auto length = static_cast<std::size_t>(std::max(GetWindowTextLengthW(input), 0));
   std::optional<EditFigures> edit = std::exchange(known_edit_, std::nullopt);
@@ -154,7 +149,7 @@ void MainWindow::ContinueInputEdit() {
 }
 
 void MainWindow::AdaptStep(std::chrono::steady_clock::duration took) {
-  constexpr double kStepSeconds = 0.1;
+  constexpr double kStepSeconds = 0.25;
   const double seconds = std::max(std::chrono::duration<double>(took).count(), 1e-3);
   const double lines = static_cast<double>(step_lines_) * kStepSeconds / seconds;
   step_lines_ = static_cast<std::size_t>(std::clamp(lines, 1000.0, 1000000.0));
@@ -169,6 +164,12 @@ void MainWindow::CalculateAll() {
   ++recalculations_;
   orlinde::CalculateAll(*this, session_);
   adapter_.Resynchronise(WindowText(ControlWindow(Control::编辑框1)));
+  // The full recalculation of an empty input reads no settings, so the session may hold older
+  // ones; it takes the current ones here, once, rather than on every later key. With no lines
+  // there is no result to change.
+  if (const Settings settings = ReadSettings(); !(settings == session_.settings())) {
+    ApplyResultsEdit(adapter_.SettingsChanged(settings));
+  }
 }
 
 void MainWindow::ApplyResultsEdit(const BoxEdit& edit) {
