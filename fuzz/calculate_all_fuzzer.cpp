@@ -1,9 +1,9 @@
-// CalculateAll through the in-memory window on any input, with one engine kept across inputs as
-// the window keeps it. The first byte picks the mode (bit 0: scientific), the second the length
+// CalculateAll through the in-memory window on any input, with sessions (and so their engines)
+// kept across inputs as the window keeps its own. The first byte picks the mode (bit 0: scientific), the second the length
 // of the decimals text that follows it (0 to 31 bytes), and the rest is the input box.
 //
 // For every input: one result line per input line, each «shown=value» with one "=" and a value;
-// a session kept from input to input gives what a new one gives, also when asked again; a
+// a session kept from input to input gives what an emptied one gives, also when asked again; a
 // session told only which lines changed since the last input (the common head and tail kept)
 // holds the same results; and fixed lines computed afterwards give their usual results, so
 // nothing an input does reaches a later result.
@@ -52,9 +52,12 @@ Text Run(MemoryWindow& window, CalculationSession& session, const Input& setting
   return window.GetBoxText(Control::编辑框2);
 }
 
+// Through a session that held other lines before and is emptied first; making a session (and its
+// engine) anew for each input would leave the fuzzer a few inputs a second.
 Text RunAlone(const Input& settings) {
-  MemoryWindow window;
-  CalculationSession session;
+  static MemoryWindow window;
+  static CalculationSession session;
+  session.SetLines({});
   return Run(window, session, settings);
 }
 
@@ -108,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text results = Run(window, kept, settings);
   CheckResultLines(settings, results);
 
-  Check(RunAlone(settings) == results, "a new session gives the same results",
+  Check(RunAlone(settings) == results, "an emptied session gives the same results",
         settings.input);
   Check(Run(window, kept, settings) == results, "the same input gives the same results",
         settings.input);
@@ -116,12 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Check(edited.ResultsText("\r\n") == results, "a session told only the changes gives the same results",
         settings.input);
 
-  // Lines after the input: the native path, the engine's path and the decimals.
-  Check(RunAlone({false, "", "1+1"}) == "1+1=2\r\n", "«1+1» still gives 2",
+  // Lines after the input, through the session whose engine evaluated it: the native path, the
+  // engine's path and the decimals.
+  Check(Run(window, kept, {false, "", "1+1"}) == "1+1=2\r\n", "«1+1» still gives 2",
         settings.input);
-  Check(RunAlone({true, "", "log10(100)\r\n2^10"}) == "log10(100)=2\r\n2^10=1024\r\n",
+  Check(Run(window, kept, {true, "", "log10(100)\r\n2^10"}) ==
+            "log10(100)=2\r\n2^10=1024\r\n",
         "the engine still answers", settings.input);
-  Check(RunAlone({false, "2", "1/3"}) == "1/3=0.33\r\n", "decimals still round",
+  Check(Run(window, kept, {false, "2", "1/3"}) == "1/3=0.33\r\n", "decimals still round",
         settings.input);
   return 0;
 }
