@@ -480,7 +480,7 @@ int main(int argc, char** argv) {
     }
     // Return in the line just typed into, now the widest line the boxes have laid out: a line
     // break shortens it, and Qt's plain-text layout then measures every block again to find the
-    // widest, in the bare boxes as in the window's.
+    // widest. The bare boxes pay that; the window's keep no widest block (gui/qt/box_layout.h).
     if (Wanted("return_middle") && Wanted("keystroke_middle")) {
       Keystrokes(pair, "return_middle_widest_line", middle, Qt::Key_Return, samples);
     }

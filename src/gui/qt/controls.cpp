@@ -7,11 +7,14 @@
 #include <QPalette>
 
 #include "gui/common/window_services.h"
+#include "gui/qt/box_layout.h"
 #include "gui/qt/box_text.h"
 
 namespace orlinde {
 
 TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
+  // Edits near the widest line of a long text must not have the layout measure every block.
+  UseBoxDocumentLayout(this);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);
   // Breaking lines anywhere keeps the layout linear: preferring word boundaries makes Qt's layout
   // of a long line without one (a pasted expression of a million characters) take minutes.
