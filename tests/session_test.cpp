@@ -16,6 +16,7 @@
 #include <float.h>
 #endif
 
+#include "support/random_edits.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -141,17 +142,15 @@ TEST(CalculationSession, SettingsReportWhetherResultsMayHaveChanged) {
 // Random edits of every kind on thousands of lines (so that they cross the session's chunks),
 // each checked against a full calculation of the same lines.
 TEST(CalculationSession, EditsGiveWhatAFullCalculationGives) {
-  std::mt19937 random(7);
-  const auto pick = [&](std::size_t n) {
-    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
-  };
-  const char* const pieces[] = {"1",  "2", "3",    ".",    "+", "-",    "*",  "/",
-                                "^",  "(", ")",    "%",    "x", "sqrt", "  ", "\xA3\xA8",
-                                "７", "×", "\x80", "log(", "e", ","};
+  test_support::RandomEdits random(7);
+  const auto pick = [&](std::size_t n) { return random.Pick(n); };
+  // Lines of the common pieces: Chinese and full-width text, "€", characters the code page lacks.
   const auto random_line = [&] {
-    Text line;
-    for (std::size_t n = pick(8); n > 0; --n) line += Utf8ToText(pieces[pick(std::size(pieces))]);
-    return line;
+    std::u16string line;
+    for (std::size_t n = pick(8); n > 0; --n) {
+      line += test_support::kPieces[pick(std::size(test_support::kPieces))];
+    }
+    return Utf16ToText(line);
   };
   const auto random_lines = [&](std::size_t count) {
     std::vector<Text> lines(count);

@@ -32,6 +32,7 @@
 #include "gui/qt/controls.h"
 #include "gui/qt/main_window.h"
 #include "support/memory_window.h"
+#include "support/random_edits.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -43,31 +44,15 @@ unsigned long EnvironmentNumber(const char* name, unsigned long fallback) {
   return std::strtoul(value, nullptr, 10);
 }
 
-// Pieces of the text that is typed and pasted: what people calculate, Chinese and full-width
-// text, characters code page 936 cannot hold (a pair of surrogates, lone halves, the character
-// 0), and the characters a document shows otherwise than it holds them.
-const std::u16string_view kPieces[] = {
-    u"1",      u"2",        u"7",          u"0",
-    u"9",      u".",        u"+",          u"-",
-    u"*",      u"/",        u"^",          u"(",
-    u")",      u"%",        u",",          u" ",
-    u"x",      u"e",        u"12.5",       u"sqrt(",
-    u"log(8)", u"pow(2,3)", u"abs(-2)",    u"1/0",
-    u"0/0",    u"一共",     u"元",         u"１",
-    u"＋",     u"（",       u"）",         u"×",
-    u"÷",      u"€",        u"\U0001F600", u"\xD800",
-    u"\xDC00", u"\u00A0",   u"\u3000",     u"\uFEFF",
-    u"\t",     u"ＬＯＧ：", u"e\u0301",    std::u16string_view(u"0\0x", 3),
-    u"\u2028",
-};
-// What separates pasted lines: each of these makes a new block in the box.
-const std::u16string_view kBreaks[] = {u"\n", u"\r\n", u"\r", u"\u2029", u"\uFDD0", u"\n\n"};
-// What is typed key by key: characters with a key of their own.
-const char kTyped[] = "0123456789+-*/^().%, xesqrtlog";
+// The pieces typed and pasted, the line breaks between pasted lines, and the keys typed one by
+// one: the randomized tests' common alphabet.
+using test_support::kBreaks;
+using test_support::kPieces;
+using test_support::kTyped;
 
 class RandomEdits {
  public:
-  explicit RandomEdits(unsigned long seed) : random_(static_cast<std::mt19937::result_type>(seed)) {
+  explicit RandomEdits(unsigned long seed) : random_(seed) {
     window_.show();
     window_.activateWindow();
     active_ = QTest::qWaitForWindowActive(&window_);
@@ -99,10 +84,8 @@ class RandomEdits {
   }
 
  private:
-  std::size_t Pick(std::size_t n) {
-    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_);
-  }
-  bool OneIn(std::size_t n) { return Pick(n) == 0; }
+  std::size_t Pick(std::size_t n) { return random_.Pick(n); }
+  bool OneIn(std::size_t n) { return random_.OneIn(n); }
 
   QPlainTextEdit* Input() { return window_.InputBox(); }
   QPlainTextEdit* Results() { return window_.ResultsBox(); }
@@ -347,7 +330,7 @@ class RandomEdits {
     }
   }
 
-  std::mt19937 random_;
+  test_support::RandomEdits random_;
   MainWindow window_;
   bool active_ = false;
   bool results_typed_into_ = false;

@@ -20,6 +20,7 @@
 #include "gui/qt/box_text.h"
 #include "gui/qt/input_lines.h"
 #include "support/memory_window.h"
+#include "support/random_edits.h"
 
 namespace orlinde {
 namespace {
@@ -80,10 +81,8 @@ TEST(InputLinesTest, BlocksGiveThePlainTextsLines) {
 }
 
 TEST(InputLinesTest, CountsFollowReplacementsLikeAList) {
-  std::mt19937 random(5);
-  const auto pick = [&](std::size_t n) {
-    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
-  };
+  test_support::RandomEdits random(5);
+  const auto pick = [&](std::size_t n) { return random.Pick(n); };
   BlockLineCounts counts;
   std::vector<std::uint32_t> model;
   for (int step = 0; step < 2000; ++step) {
@@ -111,10 +110,8 @@ TEST(InputLinesTest, CountsFollowReplacementsLikeAList) {
 // each made by a program outside any event: the results box still ends as the full
 // recalculation leaves it, and no change is left unplaced.
 TEST(ResultsUpdaterTest, ChangesMadeTogetherAreJoined) {
-  std::mt19937 random(9);
-  const auto pick = [&](std::size_t n) {
-    return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
-  };
+  test_support::RandomEdits random(9);
+  const auto pick = [&](std::size_t n) { return random.Pick(n); };
   const std::u16string_view pieces[] = {u"1", u"+", u"2*", u"\n",     u"\r\n", u"\u2028",
                                         u"(", u"3", u".",  u"\u2029", u"一",   u"\U0001F600"};
   const auto text = [&] {
