@@ -442,7 +442,8 @@ class QtWindowDriver : public test_support::WindowDriver {
   void Press(Control control, test_support::Key key, ModifierState modifiers) override {
     QWidget* widget = w_.Find(control);
     widget->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(widget, QtKey(key), QtModifiers(modifiers));
+    QTest::sendKeyEvent(QTest::Click, widget, QtKey(key), KeyText(key, modifiers),
+                        QtModifiers(modifiers));
   }
   void Click(Control control) override {
     WaitOutADoubleClick(control);
@@ -533,6 +534,28 @@ class QtWindowDriver : public test_support::WindowDriver {
       case Key::kZ: return Qt::Key_Z;
     }
     return Qt::Key_unknown;
+  }
+  // The text an X11 keyboard gives the key: a letter with Ctrl held gives its control character,
+  // which no box takes as text (a synthetic key event would carry the plain letter).
+  static QString KeyText(test_support::Key key, ModifierState modifiers) {
+    using test_support::Key;
+    const auto letter = [&](char16_t capital) {
+      if ((modifiers & kModifierCtrl) != 0) return QString(QChar(capital - u'A' + 1));
+      return QString(QChar((modifiers & kModifierShift) != 0 ? capital : capital - u'A' + u'a'));
+    };
+    switch (key) {
+      case Key::kBackspace: return QStringLiteral("\b");
+      case Key::kDelete: return QStringLiteral("\x7f");
+      case Key::kEnter: return QStringLiteral("\r");
+      case Key::kTab: return QStringLiteral("\t");
+      case Key::kEscape: return QStringLiteral("\x1b");
+      case Key::kSpace: return QStringLiteral(" ");
+      case Key::kLeft: return {};
+      case Key::kA: return letter(u'A');
+      case Key::kV: return letter(u'V');
+      case Key::kZ: return letter(u'Z');
+    }
+    return {};
   }
   static Qt::KeyboardModifiers QtModifiers(ModifierState modifiers) {
     Qt::KeyboardModifiers qt;
