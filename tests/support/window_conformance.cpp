@@ -96,6 +96,7 @@ TEST(WindowConformance, EachActionRecalculatesAsBound) {
     const char* action;
     std::function<void(WindowDriver&)> act;
     int runs;
+    int undos = 0;  // among them
   };
   const Case cases[] = {
       {"typing one character into the input", [](WindowDriver& w) { w.Type(kInput, "1"); }, 1},
@@ -116,7 +117,7 @@ TEST(WindowConformance, EachActionRecalculatesAsBound) {
          w.Type(kInput, "1");
          w.Press(kInput, Key::kZ, kModifierCtrl);
        },
-       2},
+       2, 1},
       {"clicking 计算", [](WindowDriver& w) { w.Click(kCalculate); }, 1},
       {"Space on 计算", [](WindowDriver& w) { w.Press(kCalculate, Key::kSpace); }, 1},
       {"Enter on 计算", [](WindowDriver& w) { w.Press(kCalculate, Key::kEnter); }, 0},
@@ -142,7 +143,8 @@ TEST(WindowConformance, EachActionRecalculatesAsBound) {
   for (const Case& c : cases) {
     const auto w = Open();
     c.act(*w);
-    EXPECT_EQ(w->Recalculations(), c.runs) << c.action;
+    const int extra = w->Has(Difference::kUndoRecalculatesTwice) ? c.undos : 0;
+    EXPECT_EQ(w->Recalculations(), c.runs + extra) << c.action;
   }
 }
 
@@ -329,7 +331,8 @@ TEST(WindowConformance, AboutPutsTheAboutTextInFrontWithTheCaretAtTheStart) {
   EXPECT_EQ(LineCount(results), 12);
   EXPECT_TRUE(results.ends_with("\r\n3=3\r\n")) << results;
   EXPECT_EQ(results, FullRecalculation(*w));
-  EXPECT_EQ(w->Selection(kInput), (BoxSelection{0, 0}));
+  const int caret = w->Has(Difference::kAboutLeavesTheCaretAfterIt) ? Utf16Length(About()) : 0;
+  EXPECT_EQ(w->Selection(kInput), (BoxSelection{caret, caret}));
 
   w->Click(kAbout);
   EXPECT_EQ(w->Text(kInput), About() + About() + "1+2\r\n3");
@@ -361,7 +364,7 @@ TEST(WindowConformance, ClearAndAboutAreUndoneByOneCtrlZ) {
     w->Press(kInput, Key::kZ, kModifierCtrl);
     EXPECT_EQ(w->Text(kInput), input);
     EXPECT_EQ(w->Text(kResults), results);
-    EXPECT_EQ(w->Recalculations() - before, 1);
+    EXPECT_EQ(w->Recalculations() - before, w->Has(Difference::kUndoRecalculatesTwice) ? 2 : 1);
 
     w->Press(kInput, Key::kZ, kModifierCtrl | kModifierShift);
     EXPECT_EQ(w->Text(kInput), changed_input);
@@ -449,9 +452,17 @@ TEST(WindowConformance, CtrlAAloneSelectsAllOfABigBox) {
       w->Paste(kInput, "1+1\n中文\n2");
       ASSERT_EQ(w->Text(kResults), "1+1=2\r\n=0\r\n2=2\r\n");
       w->Select(box, 1, 1);
+      const int runs = w->Recalculations();
       w->Press(box, Key::kA, c.modifiers);
       const BoxSelection selection = w->Selection(box);
-      if (c.selects) {
+      // Selecting is no edit: nothing is recalculated, except where a selection by the toolkit
+      // raises the input box's change notification.
+      const bool toolkit_selects = c.modifiers == (kModifierCtrl | kModifierShift) &&
+                                   w->Has(Difference::kCtrlShiftASelectsAll);
+      if (c.modifiers != 0) {
+        EXPECT_EQ(w->Recalculations() - runs, toolkit_selects && box == kInput ? 1 : 0);
+      }
+      if (c.selects || toolkit_selects) {
         const int length = Utf16Length(w->Text(box));
         EXPECT_EQ(selection, (BoxSelection{0, length}));
         w->Press(box, Key::kLeft, kModifierShift);
