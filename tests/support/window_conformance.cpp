@@ -622,5 +622,72 @@ TEST(WindowConformance, ReplacingTheResultsLeavesExactlyTheNewText) {
   EXPECT_EQ(w->Recalculations(), 0);
 }
 
+// One script of edits as a person makes them, with the results box written out after the steps
+// where it tells most; both windows must give exactly these texts.
+TEST(WindowConformance, AnEditScriptGivesTheseResults) {
+  struct Step {
+    const char* what;
+    std::function<void(WindowDriver&)> act;
+    const char* results;  // after the step; null where it is not checked
+  };
+  const Step script[] = {
+      {"type 1+2", [](WindowDriver& w) { w.Type(kInput, "1+2"); }, "1+2=3\r\n"},
+      {"Enter", [](WindowDriver& w) { w.Press(kInput, Key::kEnter); }, "1+2=3\r\n"},
+      {"type 3*4", [](WindowDriver& w) { w.Type(kInput, "3*4"); }, "1+2=3\r\n3*4=12\r\n"},
+      {"Enter", [](WindowDriver& w) { w.Press(kInput, Key::kEnter); }, nullptr},
+      {"type 10/4", [](WindowDriver& w) { w.Type(kInput, "10/4"); },
+       "1+2=3\r\n3*4=12\r\n10/4=2.5\r\n"},
+      {"Backspace at the start of the second line joins it to the first",
+       [](WindowDriver& w) {
+         w.Select(kInput, 5, 5);
+         w.Press(kInput, Key::kBackspace);
+       },
+       "1+23*4=93\r\n10/4=2.5\r\n"},
+      {"paste three lines at the end",
+       [](WindowDriver& w) {
+         CaretToEnd(w, kInput);
+         w.Paste(kInput, "\n100-99.99\n（1+2）×3\n一共5元");
+       },
+       "1+23*4=93\r\n10/4=2.5\r\n100-99.99=0.01\r\n(1+2)*3=9\r\n5=5\r\n"},
+      {"select 10/4 and type 7-8 over it",
+       [](WindowDriver& w) {
+         w.Select(kInput, 8, 12);
+         w.Type(kInput, "7-8");
+       },
+       "1+23*4=93\r\n7-8=-1\r\n100-99.99=0.01\r\n(1+2)*3=9\r\n5=5\r\n"},
+      {"Delete at the end of the first line joins the second to it",
+       [](WindowDriver& w) {
+         w.Select(kInput, 6, 6);
+         w.Press(kInput, Key::kDelete);
+       },
+       "1+23*47-8=1074\r\n100-99.99=0.01\r\n(1+2)*3=9\r\n5=5\r\n"},
+      {"CE", [](WindowDriver& w) { w.Click(kClear); }, ""},
+      {"Ctrl+Z", [](WindowDriver& w) { w.Press(kInput, Key::kZ, kModifierCtrl); },
+       "1+23*47-8=1074\r\n100-99.99=0.01\r\n(1+2)*3=9\r\n5=5\r\n"},
+      {"关于", [](WindowDriver& w) { w.Click(kAbout); },
+       "1.6*(160507)=256811.2\r\n=0\r\n=0\r\n=0\r\n2^2=4\r\n(4)=4\r\n(0-2)=-2\r\n(8)=8\r\n"
+       "(2)=2\r\n(2)+(2)+(2)=6\r\n(2)+(2)+(2)*1+23*47-8=1079\r\n100-99.99=0.01\r\n(1+2)*3=9\r\n"
+       "5=5\r\n"},
+      {"tick 科学计算", [](WindowDriver& w) { w.Click(kScientific); },
+       "1.6（160507）=0\r\n=0\r\n=0\r\n=0\r\n2^2=4\r\nsqrt(4)=2\r\nabs(-2)=2\r\n"
+       "log(8)=2.07944154168\r\nexp(2)=7.389056098931\r\ntan(2)+sin(2)+cos(2)=-1.691889272983\r\n"
+       "asin(2)+atan(2)+acos(2)1+23*47-8=0\r\n100-99.99=0.01\r\n（1+2）*3=9\r\n5=5\r\n"},
+      {"decimals 2", [](WindowDriver& w) { w.Type(kDecimals, "2"); },
+       "1.6（160507）=0.00\r\n=0.00\r\n=0.00\r\n=0.00\r\n2^2=4.00\r\nsqrt(4)=2.00\r\n"
+       "abs(-2)=2.00\r\nlog(8)=2.08\r\nexp(2)=7.39\r\ntan(2)+sin(2)+cos(2)=-1.69\r\n"
+       "asin(2)+atan(2)+acos(2)1+23*47-8=0.00\r\n100-99.99=0.01\r\n（1+2）*3=9.00\r\n5=5.00\r\n"},
+  };
+  const auto w = Open();
+  for (const Step& step : script) {
+    step.act(*w);
+    if (step.results != nullptr) {
+      ASSERT_EQ(w->Text(kResults), step.results) << "after: " << step.what;
+    }
+  }
+  EXPECT_EQ(w->Text(kInput), About() + "1+23*47-8\r\n100-99.99\r\n（1+2）×3\r\n一共5元");
+  EXPECT_EQ(w->Text(kDecimals), "2");
+  EXPECT_TRUE(w->IsChecked(kScientific));
+}
+
 }  // namespace
 }  // namespace orlinde::test_support
