@@ -1,5 +1,8 @@
-// The window commands against the in-memory window, whose text-changed event runs the real
-// full recalculation as the window's bindings do.
+// The about text, and what of the window commands no real window shows: a clipboard that cannot
+// be opened, keys and modifiers a person cannot easily press, and the decimals box's reading of
+// any text. The window in memory raises its text-changed event into the real full recalculation,
+// as the windows' bindings do. What the commands do in the two real windows is in
+// support/window_conformance.cpp.
 #include "gui/common/commands.h"
 
 #include <gtest/gtest.h>
@@ -22,9 +25,6 @@ class CommandsTest : public ::testing::Test {
       }
     };
   }
-
-  Text Input() { return window_.GetBoxText(Control::编辑框1); }
-  Text Results() { return window_.GetBoxText(Control::编辑框2); }
 
   MemoryWindow window_;
   CalculationSession session_;
@@ -68,89 +68,11 @@ TEST(AboutTextTest, ConvertsToCodePage936WithoutLoss) {
   EXPECT_EQ(ScientificTooltipText().find('?'), std::string::npos);
 }
 
-TEST_F(CommandsTest, ShowAboutOnAnEmptyInputLeavesExactlyTheAboutText) {
-  ShowAbout(window_);
-  EXPECT_EQ(Input(), AboutText());
-  EXPECT_EQ(runs_, 1);
-  EXPECT_EQ(Lines(Results()).size(), 11u);
-}
-
-TEST_F(CommandsTest, ShowAboutContinuesTheLastAboutLineWithTheFormerInput) {
-  window_.PutBoxText(Control::编辑框1, "1+2\r\n3");
-  ShowAbout(window_);
-  const TextList lines = Lines(Input());
-  ASSERT_EQ(lines.size(), 12u);
-  EXPECT_EQ(TextRight(lines[10], 10), "acos(2)1+2");
-  EXPECT_EQ(lines[11], "3");
-  EXPECT_EQ(runs_, 1);
-  EXPECT_EQ(Lines(Results()).size(), 12u);
-}
-
-TEST_F(CommandsTest, ShowAboutTwicePutsASecondCopyInFront) {
-  window_.PutBoxText(Control::编辑框1, "1+2");
-  ShowAbout(window_);
-  ShowAbout(window_);
-  EXPECT_EQ(Input(), TextConcat(AboutText(), AboutText(), "1+2"));
-  EXPECT_EQ(runs_, 2);
-}
-
-TEST_F(CommandsTest, ClearInputEmptiesInputAndResultsOnly) {
-  window_.PutBoxText(Control::编辑框1, "1+1");
-  window_.PutBoxText(Control::编辑框3, "2");
-  window_.SetChecked(Control::选择框1, true);
-  window_.SetChecked(Control::选择框2, true);
-  CalculateAll(window_, session_);
-  ASSERT_EQ(Results(), "1+1=2.00\r\n");
-
-  ClearInput(window_);
-  EXPECT_EQ(Input(), "");
-  EXPECT_EQ(Results(), "");
-  EXPECT_EQ(runs_, 1);
-  EXPECT_EQ(window_.GetBoxText(Control::编辑框3), "2");
-  EXPECT_TRUE(window_.IsChecked(Control::选择框1));
-  EXPECT_TRUE(window_.IsChecked(Control::选择框2));
-}
-
-TEST_F(CommandsTest, ClearInputOnAnEmptyBoxStillRecalculatesOnce) {
-  window_.PutBoxText(Control::编辑框2, "left over by hand");
-  ClearInput(window_);
-  EXPECT_EQ(runs_, 1);
-  EXPECT_EQ(Results(), "");
-}
-
-TEST_F(CommandsTest, CopyResultsCopiesTheWholeBoxWithItsFinalLineBreak) {
-  window_.PutBoxText(Control::编辑框1, "1+1\r\n2*3");
-  CalculateAll(window_, session_);
-  window_.AppendBoxText(Control::编辑框2, "typed by hand");
-  CopyResults(window_);
-  ASSERT_TRUE(window_.clipboard().has_value());
-  EXPECT_EQ(*window_.clipboard(), "1+1=2\r\n2*3=6\r\ntyped by hand");
-
-  window_.PutBoxText(Control::编辑框2, "1+1=2\r\n");
-  CopyResults(window_);
-  EXPECT_EQ(*window_.clipboard(), "1+1=2\r\n");
-}
-
-TEST_F(CommandsTest, CopyResultsOfAnEmptyBoxLeavesTheClipboardAsItWas) {
-  window_.SetClipboardText("earlier");
-  CopyResults(window_);
-  EXPECT_EQ(window_.clipboard(), Text("earlier"));
-}
-
 TEST_F(CommandsTest, CopyResultsWithoutAClipboardDoesNothing) {
   window_.clipboard_available = false;
   window_.PutBoxText(Control::编辑框2, "1=1\r\n");
   CopyResults(window_);
   EXPECT_FALSE(window_.clipboard().has_value());
-  EXPECT_EQ(runs_, 0);
-}
-
-TEST_F(CommandsTest, ToggleAlwaysOnTopFollowsTheTick) {
-  for (const bool ticked : {true, false, true}) {
-    window_.SetChecked(Control::选择框1, ticked);
-    ToggleAlwaysOnTop(window_);
-    EXPECT_EQ(window_.always_on_top(), ticked);
-  }
   EXPECT_EQ(runs_, 0);
 }
 

@@ -1,5 +1,6 @@
 // The main window driven as a person would: controls found by their object names, keys typed,
-// text pasted, buttons clicked, the focus moved.
+// text pasted, buttons clicked, the focus moved. What is the Qt window's own is tested here; the
+// behaviours both windows share run through the driver at the end (support/window_conformance).
 #include "gui/qt/main_window.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -21,12 +24,16 @@
 #include <QWindow>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "gui/common/commands.h"
 #include "gui/qt/box_text.h"
 #include "gui/qt/controls.h"
 #include "gui/qt/start_up.h"
 #include "gui/qt/theme.h"
+#include "support/window_conformance.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -178,18 +185,38 @@ TEST_F(MainWindowTest, WindowIsFixedCentredAndCaptioned) {
   EXPECT_TRUE(picture.hasAlphaChannel());
 }
 
-TEST_F(MainWindowTest, StartsEmptyUntickedAndUncalculated) {
-  EXPECT_EQ(w.Runs(), 0);
-  EXPECT_EQ(w.InputText(), "");
-  EXPECT_EQ(w.ResultsText(), "");
-  EXPECT_EQ(w.DecimalsText(), "");
-  EXPECT_FALSE(w.Button(Control::选择框1)->isChecked());
-  EXPECT_FALSE(w.Button(Control::选择框2)->isChecked());
-  EXPECT_TRUE(w.Input()->hasFocus());
+TEST_F(MainWindowTest, EveryControlButTheScriptComponentIsShown) {
   EXPECT_FALSE(w.Find(Control::脚本组件2)->isVisible());
   for (const Control control : kAllControls) {
     if (control == Control::脚本组件2) continue;
     EXPECT_TRUE(w.Find(control)->isVisible()) << ControlName(control);
+  }
+}
+
+// Presses that reach the window but start nothing; the bound actions are counted in the
+// conformance cases that both windows run.
+TEST(MainWindowRunsTest, PressesOutsideTheBoundActionsRecalculateNothing) {
+  struct Case {
+    const char* action;
+    std::function<void(Harness&)> act;
+  };
+  const Case cases[] = {
+      {"right-clicking 关于",
+       [](Harness& w) {
+         QTest::mouseClick(w.window.windowHandle(), Qt::RightButton, {},
+                           w.WindowPos(w.Find(Control::超级链接框1), {}));
+       }},
+      {"clicking the background",
+       [](Harness& w) {
+         QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {}, QPoint(250, 20));
+       }},
+  };
+  for (const Case& c : cases) {
+    Harness w;
+    ASSERT_TRUE(w.active);
+    c.act(w);
+    EXPECT_EQ(w.Runs(), 0) << c.action;
+    EXPECT_EQ(w.InputText(), "") << c.action;
   }
 }
 
@@ -258,200 +285,6 @@ TEST_F(MainWindowTest, ScientificTooltipShowsItsEightLines) {
   EXPECT_TRUE(w.window.testAttribute(Qt::WA_AlwaysShowToolTips));
 }
 
-// How many times each action runs CalculateAll, each on a fresh window.
-TEST(MainWindowRunsTest, EachActionRecalculatesAsBound) {
-  struct Case {
-    const char* action;
-    std::function<void(Harness&)> act;
-    int runs;
-  };
-  const Case cases[] = {
-      {"typing one character into the input", [](Harness& w) { w.Type(w.Input(), "1"); }, 1},
-      {"typing three characters", [](Harness& w) { w.Type(w.Input(), "1+1"); }, 3},
-      {"pasting three lines",
-       [](Harness& w) { w.Paste(w.Input(), QStringLiteral("1+1\n2+2\n3+3")); }, 1},
-      {"Enter in the input",
-       [](Harness& w) {
-         w.Input()->setFocus();
-         QTest::keyClick(w.Input(), Qt::Key_Return);
-       },
-       1},
-      {"Enter on an empty line after a line",
-       [](Harness& w) {
-         w.Type(w.Input(), "1");
-         QTest::keyClick(w.Input(), Qt::Key_Return);
-         QTest::keyClick(w.Input(), Qt::Key_Return);
-       },
-       3},
-      {"Backspace in an empty input",
-       [](Harness& w) {
-         w.Input()->setFocus();
-         QTest::keyClick(w.Input(), Qt::Key_Backspace);
-       },
-       0},
-      {"clicking 计算", [](Harness& w) { w.Click(w.Button(Control::按钮1)); }, 1},
-      {"Space on 计算",
-       [](Harness& w) {
-         w.Button(Control::按钮1)->setFocus();
-         QTest::keyClick(w.Button(Control::按钮1), Qt::Key_Space);
-       },
-       1},
-      {"Enter on 计算",
-       [](Harness& w) {
-         w.Button(Control::按钮1)->setFocus();
-         QTest::keyClick(w.Button(Control::按钮1), Qt::Key_Return);
-       },
-       0},
-      {"ticking 科学计算", [](Harness& w) { w.Click(w.Button(Control::选择框2)); }, 1},
-      {"ticking and unticking 科学计算",
-       [](Harness& w) {
-         w.Click(w.Button(Control::选择框2));
-         QTest::qWait(QApplication::doubleClickInterval() + 50);
-         w.Click(w.Button(Control::选择框2));
-       },
-       2},
-      {"Space on 科学计算",
-       [](Harness& w) {
-         w.Button(Control::选择框2)->setFocus();
-         QTest::keyClick(w.Button(Control::选择框2), Qt::Key_Space);
-       },
-       1},
-      {"clicking 关于", [](Harness& w) { w.Click(w.Find(Control::超级链接框1)); }, 1},
-      {"right-clicking 关于",
-       [](Harness& w) {
-         QTest::mouseClick(w.window.windowHandle(), Qt::RightButton, {},
-                           w.WindowPos(w.Find(Control::超级链接框1), {}));
-       },
-       0},
-      {"CE on an empty input", [](Harness& w) { w.Click(w.Button(Control::按钮3)); }, 1},
-      {"复制结果", [](Harness& w) { w.Click(w.Button(Control::按钮2)); }, 0},
-      {"ticking 置顶", [](Harness& w) { w.Click(w.Button(Control::选择框1)); }, 0},
-      {"typing into the results", [](Harness& w) { w.Type(w.Results(), "12"); }, 0},
-      {"typing into the decimals box", [](Harness& w) { w.Type(w.Decimals(), "2"); }, 1},
-      {"typing a refused character into the decimals box",
-       [](Harness& w) { w.Type(w.Decimals(), "a"); }, 0},
-      {"pasting into the decimals box",
-       [](Harness& w) { w.Paste(w.Decimals(), QStringLiteral("7x")); }, 1},
-      {"clicking the background",
-       [](Harness& w) {
-         QTest::mouseClick(w.window.windowHandle(), Qt::LeftButton, {}, QPoint(250, 20));
-       },
-       0},
-  };
-  for (const Case& c : cases) {
-    Harness w;
-    ASSERT_TRUE(w.active);
-    c.act(w);
-    EXPECT_EQ(w.Runs(), c.runs) << c.action;
-  }
-}
-
-TEST_F(MainWindowTest, TypedInputGivesOneResultLinePerLine) {
-  w.Type(w.Input(), "1+1");
-  EXPECT_EQ(w.ResultsText(), "1+1=2\r\n");
-  QTest::keyClick(w.Input(), Qt::Key_Return);
-  EXPECT_EQ(w.InputText(), "1+1\r\n");
-  EXPECT_EQ(w.ResultsText(), "1+1=2\r\n");
-  QTest::keyClicks(w.Input(), "2*3");
-  EXPECT_EQ(w.InputText(), "1+1\r\n2*3");
-  EXPECT_EQ(w.ResultsText(), "1+1=2\r\n2*3=6\r\n");
-}
-
-TEST_F(MainWindowTest, PastedLinesAreCalculatedInOneRun) {
-  w.Paste(w.Input(), QStringLiteral("1+1\n\n2"));
-  EXPECT_EQ(w.Runs(), 1);
-  EXPECT_EQ(w.InputText(), "1+1\r\n\r\n2");
-  EXPECT_EQ(w.ResultsText(), "1+1=2\r\n=0\r\n2=2\r\n");
-}
-
-TEST_F(MainWindowTest, MoneyAddsUpAsOnPaperInEitherMode) {
-  w.Paste(w.Input(), QStringLiteral("100-99.99\n0.1+0.2-0.3\n19.99*3-59.97\n1000*(1+5%)\n0-0.4"));
-  EXPECT_EQ(w.ResultsText(),
-            "100-99.99=0.01\r\n0.1+0.2-0.3=0\r\n19.99*3-59.97=0\r\n1000*(1+5)=6000\r\n"
-            "0-0.4=-0.4\r\n");
-  w.Click(w.Button(Control::选择框2));
-  w.Type(w.Decimals(), "-");
-  EXPECT_EQ(w.ResultsText(),
-            "100-99.99=0\r\n0.1+0.2-0.3=0\r\n19.99*3-59.97=0\r\n1000*(1+0.05)=1050\r\n"
-            "0-0.4=0\r\n");
-}
-
-TEST_F(MainWindowTest, DecimalsRoundTheResultsAsTheyAreTyped) {
-  w.Type(w.Input(), "1/3");
-  w.Type(w.Decimals(), "2");
-  EXPECT_EQ(w.ResultsText(), "1/3=0.33\r\n");
-  QTest::keyClick(w.Decimals(), Qt::Key_Backspace);
-  EXPECT_EQ(w.ResultsText(), "1/3=0.3333333333333\r\n");
-  EXPECT_EQ(w.Runs(), 5);
-}
-
-TEST_F(MainWindowTest, DecimalsBoxRefusesTypedCharactersButTakesAPaste) {
-  w.Type(w.Decimals(), "a.");
-  EXPECT_EQ(w.DecimalsText(), "");
-  QTest::keyClicks(w.Decimals(), "-1x2 ");
-  EXPECT_EQ(w.DecimalsText(), "-12");
-  QTest::keyClick(w.Decimals(), Qt::Key_A, Qt::ControlModifier);
-  w.Paste(w.Decimals(), QStringLiteral("7x"));
-  EXPECT_EQ(w.DecimalsText(), "7x");
-  QTest::keyClick(w.Decimals(), Qt::Key_Z, Qt::ControlModifier);
-  EXPECT_EQ(w.DecimalsText(), "-12");
-}
-
-TEST_F(MainWindowTest, DecimalsBoxIsNormalisedWhenItLosesTheFocus) {
-  struct Case {
-    const char* pasted;
-    const char* after;
-    int runs;  // from the focus-out alone
-  };
-  const Case cases[] = {
-      {"7x", "7", 1},  {"007", "7", 1}, {"0", "", 1},
-      {"-0", "", 1},   {"00", "", 1},   {"-", "", 1},
-      {"12", "12", 0}, {"-3", "-3", 0}, {"99999999999", "2147483647", 1},
-      {" +5", "5", 1},
-  };
-  for (const Case& c : cases) {
-    Harness w;
-    ASSERT_TRUE(w.active);
-    w.Paste(w.Decimals(), QString::fromUtf8(c.pasted));
-    const int before = w.Runs();
-    QTest::keyClick(w.Decimals(), Qt::Key_Tab);
-    EXPECT_FALSE(w.Decimals()->hasFocus());
-    EXPECT_EQ(w.DecimalsText(), c.after) << c.pasted;
-    EXPECT_EQ(w.Runs() - before, c.runs) << c.pasted;
-  }
-}
-
-TEST_F(MainWindowTest, CalculateClickedFromTheDecimalsBoxRunsTwiceWhenTheBoxChanges) {
-  struct Case {
-    const char* decimals;
-    int runs;
-  };
-  for (const Case& c : {Case{"007", 2}, Case{"12", 1}}) {
-    Harness w;
-    ASSERT_TRUE(w.active);
-    w.Paste(w.Decimals(), QString::fromUtf8(c.decimals));
-    const int before = w.Runs();
-    w.Click(w.Button(Control::按钮1));
-    EXPECT_TRUE(w.Button(Control::按钮1)->hasFocus());
-    EXPECT_EQ(w.Runs() - before, c.runs) << c.decimals;
-  }
-}
-
-TEST_F(MainWindowTest, NormalisingPutsTheCaretAtTheStartOfTheFormerSelection) {
-  w.Paste(w.Decimals(), QStringLiteral("12x"));
-  w.Decimals()->setSelection(1, 2);
-  QTest::keyClick(w.Decimals(), Qt::Key_Tab);
-  EXPECT_EQ(w.DecimalsText(), "12");
-  EXPECT_EQ(w.Decimals()->cursorPosition(), 1);
-
-  w.Decimals()->selectAll();
-  w.Paste(w.Decimals(), QStringLiteral("0007"));
-  w.Decimals()->setCursorPosition(3);
-  QTest::keyClick(w.Decimals(), Qt::Key_Tab);
-  EXPECT_EQ(w.DecimalsText(), "7");
-  EXPECT_EQ(w.Decimals()->cursorPosition(), 1);
-}
-
 TEST_F(MainWindowTest, DecimalsBoxKeepsItsTextWhileItsContextMenuIsOpen) {
   w.Paste(w.Decimals(), QStringLiteral("-"));
   const int before = w.Runs();
@@ -459,76 +292,6 @@ TEST_F(MainWindowTest, DecimalsBoxKeepsItsTextWhileItsContextMenuIsOpen) {
   QApplication::sendEvent(w.Decimals(), &to_menu);
   EXPECT_EQ(w.DecimalsText(), "-");
   EXPECT_EQ(w.Runs(), before);
-}
-
-TEST_F(MainWindowTest, AboutLinkPutsTheAboutTextInFront) {
-  w.Type(w.Input(), "1+2");
-  w.Click(w.Find(Control::超级链接框1));
-  EXPECT_EQ(w.window.GetBoxText(Control::编辑框1), TextConcat(AboutText(), "1+2"));
-  EXPECT_EQ(TextSplit(w.window.GetBoxText(Control::编辑框2), "\r\n").size(), 11u);
-  EXPECT_EQ(w.Runs(), 4);
-
-  QTest::qWait(QApplication::doubleClickInterval() + 50);
-  w.Click(w.Find(Control::超级链接框1));
-  EXPECT_EQ(w.window.GetBoxText(Control::编辑框1), TextConcat(AboutText(), AboutText(), "1+2"));
-  EXPECT_EQ(w.Runs(), 5);
-}
-
-TEST_F(MainWindowTest, DoubleClickOnTheAboutLinkInsertsTheAboutTextOnce) {
-  w.DoubleClick(w.Find(Control::超级链接框1));
-  EXPECT_EQ(w.window.GetBoxText(Control::编辑框1), AboutText());
-  EXPECT_EQ(w.Runs(), 1);
-}
-
-TEST_F(MainWindowTest, ClearEmptiesInputAndResultsAndKeepsTheSettings) {
-  w.Type(w.Input(), "1+1");
-  w.Type(w.Decimals(), "2");
-  w.Click(w.Button(Control::选择框2));
-  const int before = w.Runs();
-  w.Click(w.Button(Control::按钮3));
-  EXPECT_EQ(w.Runs() - before, 1);
-  EXPECT_EQ(w.InputText(), "");
-  EXPECT_EQ(w.ResultsText(), "");
-  EXPECT_EQ(w.DecimalsText(), "2");
-  EXPECT_TRUE(w.Button(Control::选择框2)->isChecked());
-}
-
-// Clearing the input and putting the about text in front are edits that undo takes back, and
-// the results follow each step.
-TEST_F(MainWindowTest, ClearAndAboutAreUndoneLikeTyping) {
-  struct Case {
-    const char* action;
-    Control control;
-  };
-  for (const Case& c : {Case{"CE", Control::按钮3}, Case{"关于", Control::超级链接框1}}) {
-    Harness w;
-    ASSERT_TRUE(w.active);
-    w.Paste(w.Input(), QStringLiteral("1+1\n2*3\n"));
-    const std::string input = w.InputText();
-    const std::string results = w.ResultsText();
-    w.Click(c.control == Control::按钮3 ? w.Button(c.control) : w.Find(c.control));
-    const std::string changed_input = w.InputText();
-    const std::string changed_results = w.ResultsText();
-    EXPECT_NE(changed_input, input) << c.action;
-
-    w.Input()->setFocus();
-    const int before = w.Runs();
-    QTest::keyClick(w.Input(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(w.InputText(), input) << c.action;
-    EXPECT_EQ(w.ResultsText(), results) << c.action;
-    EXPECT_EQ(w.Runs() - before, 1) << c.action;
-
-    QTest::keyClick(w.Input(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(w.InputText(), changed_input) << c.action;
-    EXPECT_EQ(w.ResultsText(), changed_results) << c.action;
-  }
-}
-
-TEST_F(MainWindowTest, AboutPutsTheCaretAtTheStart) {
-  w.Type(w.Input(), "1+2");
-  w.Click(w.Find(Control::超级链接框1));
-  EXPECT_EQ(w.Input()->textCursor().position(), 0);
-  EXPECT_FALSE(w.Input()->textCursor().hasSelection());
 }
 
 // A line separator (Shift+Enter) breaks the line as Enter does: the input's text has a line
@@ -543,13 +306,12 @@ TEST_F(MainWindowTest, ShiftEnterBreaksTheLineToo) {
   EXPECT_EQ(w.ResultsText(), "1+1=2\r\n2*3=6\r\n");
 }
 
-// What a person typed into the results box stays until the next calculation, which leaves the
-// box exactly as if nothing had been typed there.
-TEST_F(MainWindowTest, TypingIntoTheResultsLastsUntilTheNextCalculation) {
+// Text typed into the results box puts them out of step with the session's result lines, so
+// that the next recalculation writes the box whole, and leaves no undo behind.
+TEST_F(MainWindowTest, TypingIntoTheResultsPutsThemOutOfStepUntilTheNextCalculation) {
   w.Paste(w.Input(), QStringLiteral("1\n2\n3"));
+  EXPECT_TRUE(w.window.results_in_step());
   w.Type(w.Results(), "99");
-  QTest::keyClick(w.Results(), Qt::Key_Return);
-  EXPECT_NE(w.ResultsText(), "1=1\r\n2=2\r\n3=3\r\n");
   EXPECT_FALSE(w.window.results_in_step());
   w.Input()->moveCursor(QTextCursor::End);
   w.Type(w.Input(), "4");
@@ -558,110 +320,17 @@ TEST_F(MainWindowTest, TypingIntoTheResultsLastsUntilTheNextCalculation) {
   EXPECT_FALSE(w.Results()->document()->isUndoAvailable());
 }
 
-TEST_F(MainWindowTest, CopyPutsTheWholeResultsOnTheClipboardWithItsFinalLineBreak) {
-  w.Type(w.Input(), "1+1");
-  QTest::keyClick(w.Input(), Qt::Key_Return);
-  QTest::keyClicks(w.Input(), "2*3");
-  w.Click(w.Button(Control::按钮2));
-  // The platform's line break: what a paste into any other program here gives line for line.
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("1+1=2\n2*3=6\n"));
-
-  // Pasting it back gives the same lines.
-  w.Click(w.Button(Control::按钮3));
-  w.Paste(w.Input(), QGuiApplication::clipboard()->text());
-  EXPECT_EQ(w.InputText(), "1+1=2\r\n2*3=6\r\n");
-}
-
-TEST_F(MainWindowTest, CopyOfAnEmptyResultsBoxLeavesTheClipboardAsItWas) {
-  QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
-  w.Click(w.Button(Control::按钮2));
-  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("earlier"));
-}
-
-TEST_F(MainWindowTest, CtrlAAloneSelectsAllOfABigBox) {
-  struct Case {
-    Qt::KeyboardModifiers modifiers;
-    bool selects;
-  };
-  const Case cases[] = {
-      {Qt::ControlModifier, true},
-      {Qt::ControlModifier | Qt::ShiftModifier, false},
-      {Qt::ControlModifier | Qt::AltModifier, false},
-      {Qt::NoModifier, false},
-  };
-  for (const Control box : {Control::编辑框1, Control::编辑框2}) {
-    for (const Case& c : cases) {
-      Harness w;
-      ASSERT_TRUE(w.active);
-      auto* edit = w.Find<QPlainTextEdit>(box);
-      edit->setPlainText(QStringLiteral("1+1\n中文\n2"));
-      edit->moveCursor(QTextCursor::Start);
-      edit->setFocus();
-      QTest::keyClick(edit, Qt::Key_A, c.modifiers);
-      const QTextCursor cursor = edit->textCursor();
-      if (c.selects) {
-        EXPECT_EQ(cursor.selectionStart(), 0) << ControlName(box);
-        EXPECT_EQ(cursor.selectionEnd(), edit->document()->characterCount() - 1);
-        EXPECT_EQ(cursor.position(), cursor.selectionEnd());
-      } else {
-        EXPECT_FALSE(cursor.hasSelection()) << ControlName(box) << " " << c.modifiers;
-      }
-    }
-  }
-}
-
-TEST_F(MainWindowTest, SelectAllReachesTheEndPastCharactersOutsideTheCodePage) {
-  // Each of these takes two positions in the box and reads as one "?" byte.
-  const QString text = QString::fromUcs4(U"\U0001F600\U0001F600\U0001F600x");
-  w.Input()->setPlainText(text);
-  SelectAllOnCtrlA(w.window, Control::编辑框1, kVirtualKeyA, kModifierCtrl);
-  EXPECT_EQ(w.Input()->textCursor().selectedText(), text);
-}
-
-TEST_F(MainWindowTest, TabMovesTheFocusAndEnterBreaksLinesOnlyInTheBigBoxes) {
-  w.Type(w.Input(), "1");
-  QTest::keyClick(w.Input(), Qt::Key_Tab);
-  EXPECT_FALSE(w.Input()->hasFocus());
-  EXPECT_EQ(w.InputText(), "1");
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
-  EXPECT_TRUE(w.Input()->hasFocus());
-
-  w.Type(w.Results(), "x");
-  QTest::keyClick(w.Results(), Qt::Key_Return);
-  EXPECT_EQ(w.ResultsText(), "1=1\r\nx\r\n");
-  QTest::keyClick(w.Results(), Qt::Key_Tab);
-  EXPECT_FALSE(w.Results()->hasFocus());
-
-  w.Type(w.Decimals(), "2");
-  const int before = w.Runs();
-  QTest::keyClick(w.Decimals(), Qt::Key_Return);
-  EXPECT_EQ(w.DecimalsText(), "2");
-  EXPECT_EQ(w.Runs(), before);
-}
-
-TEST_F(MainWindowTest, EscapeClosesTheWindowFromTheInputBox) {
-  w.Type(w.Input(), "1+1");
-  ASSERT_TRUE(w.Input()->hasFocus());
-  QTest::keyClick(w.Input(), Qt::Key_Escape);
-  EXPECT_FALSE(w.window.isVisible());
-}
-
-TEST_F(MainWindowTest, EscapeClosesTheWindowFromTheDecimalsBox) {
-  w.Type(w.Decimals(), "3");
-  QTest::keyClick(w.Decimals(), Qt::Key_Escape);
-  EXPECT_FALSE(w.window.isVisible());
-}
-
-TEST_F(MainWindowTest, AlwaysOnTopFollowsItsBoxWithoutHidingTheWindow) {
+// The native window takes the on-top flag in place: changing it through the widget alone would
+// hide the window and place it anew.
+TEST_F(MainWindowTest, AlwaysOnTopNeitherHidesNorMovesTheWindow) {
+  const QPoint pos = w.window.pos();
   w.Click(w.Button(Control::选择框1));
   EXPECT_TRUE(w.window.always_on_top());
-  EXPECT_TRUE(w.window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(w.window.isVisible());
-  const QPoint pos = w.window.pos();
+  EXPECT_EQ(w.window.pos(), pos);
   QTest::qWait(QApplication::doubleClickInterval() + 50);
   w.Click(w.Button(Control::选择框1));
   EXPECT_FALSE(w.window.always_on_top());
-  EXPECT_FALSE(w.window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
   EXPECT_TRUE(w.window.isVisible());
   EXPECT_EQ(w.window.pos(), pos);
 }
@@ -717,55 +386,6 @@ TEST(MainWindowMoveTest, BackgroundLabelsAndPicturesMoveTheWindow) {
   }
 }
 
-TEST_F(MainWindowTest, ProgramReplacementsRaiseTheTextChangedEventOnce) {
-  struct Case {
-    Control box;
-    const char* text;
-    int runs;
-  };
-  const Case cases[] = {
-      {Control::编辑框1, "1+1", 1}, {Control::编辑框1, "1+1", 1}, {Control::编辑框1, "", 1},
-      {Control::编辑框3, "2", 1},   {Control::编辑框3, "2", 1},   {Control::编辑框2, "x", 0},
-  };
-  for (const Case& c : cases) {
-    const int before = w.Runs();
-    w.window.SetBoxText(c.box, c.text);
-    EXPECT_EQ(w.Runs() - before, c.runs) << ControlName(c.box) << " " << c.text;
-    EXPECT_EQ(TextToUtf8(w.window.GetBoxText(c.box)), c.text);
-  }
-}
-
-// The results box is rewritten in place as one edit of what differs; whatever it held before,
-// even text the user typed into it, it ends up holding exactly the new text with the caret at
-// its end, and no undo brings the old text back.
-TEST_F(MainWindowTest, ReplacingTheResultsLeavesExactlyTheNewText) {
-  struct Case {
-    const char* before;
-    const char* after;
-  } cases[] = {
-      {"", "1+1=2\r\n"},
-      {"1+1=2\r\n", "1+1=2\r\n"},
-      {"1=1\r\n2=2\r\n3=3\r\n", "1=1\r\n22=22\r\n3=3\r\n"},
-      {"1=1\r\n2=2\r\n", "1=1\r\n"},
-      {"1=1\r\n", "0=0\r\n1=1\r\n"},
-      {"typed by hand", "1+1=2\r\n"},
-      {"1😀=1\r\n", "1=1\r\n"},  // a character beyond the code page, typed by the user
-      {"😀\r\n2=2\r\n", "1=1\r\n2=2\r\n"},
-      {"x\r\n", ""},
-  };
-  for (const Case& c : cases) {
-    w.window.SetBoxText(Control::编辑框2, Utf8ToText(c.before));
-    w.Results()->setPlainText(QString::fromUtf8(c.before).replace("\r\n", "\n"));
-    w.window.ReplaceBoxText(Control::编辑框2, Utf8ToText(c.after));
-    EXPECT_EQ(w.Results()->toPlainText(), QString::fromUtf8(c.after).replace("\r\n", "\n"))
-        << c.before << " -> " << c.after;
-    EXPECT_TRUE(w.Results()->textCursor().atEnd());
-    QTest::keyClick(w.Results(), Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(w.Results()->toPlainText(), QString::fromUtf8(c.after).replace("\r\n", "\n"));
-  }
-  EXPECT_EQ(w.Runs(), 0);
-}
-
 TEST_F(MainWindowTest, AKeystrokeInALongInputRewritesOnlyItsResultLine) {
   QString lines;
   for (int i = 0; i < 2000; ++i) lines += QStringLiteral("%1*2\n").arg(i);
@@ -798,5 +418,190 @@ TEST_F(MainWindowTest, LongLinesWrapAtTheBoxWidth) {
   EXPECT_GT(block.layout()->lineCount(), 1);
 }
 
+
+// The conformance cases' driver: the harness's window, reached through its widgets.
+class QtWindowDriver : public test_support::WindowDriver {
+ public:
+  bool active() const { return w_.active; }
+
+  void Type(Control box, std::string_view utf8) override {
+    QWidget* widget = w_.Find(box);
+    widget->setFocus(Qt::OtherFocusReason);
+    for (const QChar c : QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()))) {
+      if (c.unicode() < 0x80) {
+        QTest::keyClick(widget, static_cast<char>(c.unicode()));
+      } else {
+        // A character with no key of its own, as an input method delivers it.
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+      }
+    }
+  }
+  void Paste(Control box, std::string_view utf8) override {
+    w_.Paste(w_.Find(box), QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  }
+  void Press(Control control, test_support::Key key, ModifierState modifiers) override {
+    QWidget* widget = w_.Find(control);
+    widget->setFocus(Qt::OtherFocusReason);
+    QTest::sendKeyEvent(QTest::Click, widget, QtKey(key), KeyText(key, modifiers),
+                        QtModifiers(modifiers));
+  }
+  void Click(Control control) override {
+    WaitOutADoubleClick(control);
+    w_.Click(w_.Find(control));
+  }
+  void DoubleClick(Control control) override {
+    WaitOutADoubleClick(control);
+    w_.DoubleClick(w_.Find(control));
+  }
+  void Select(Control box, int start, int end) override {
+    QWidget* widget = w_.Find(box);
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+      const QString text = edit->toPlainText();
+      QTextCursor cursor(edit->document());
+      cursor.setPosition(BoxPosition(text, start));
+      cursor.setPosition(BoxPosition(text, end), QTextCursor::KeepAnchor);
+      edit->setTextCursor(cursor);
+    } else if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+      if (start == end) {
+        line->setCursorPosition(end);
+      } else {
+        line->setSelection(start, end - start);
+      }
+    }
+  }
+
+  std::string Text(Control box) override {
+    QWidget* widget = w_.Find(box);
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+      return edit->toPlainText()
+          .replace(QStringLiteral("\n"), QStringLiteral("\r\n"))
+          .toStdString();
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text().toStdString();
+    return {};
+  }
+  test_support::BoxSelection Selection(Control box) override {
+    QWidget* widget = w_.Find(box);
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(widget)) {
+      const QString text = edit->toPlainText();
+      const QTextCursor cursor = edit->textCursor();
+      return {CrLfPosition(text, cursor.selectionStart()),
+              CrLfPosition(text, cursor.selectionEnd())};
+    }
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+      if (!line->hasSelectedText()) return {line->cursorPosition(), line->cursorPosition()};
+      return {line->selectionStart(), line->selectionEnd()};
+    }
+    return {};
+  }
+  bool IsChecked(Control check_box) override { return w_.Button(check_box)->isChecked(); }
+  std::optional<Control> Focus() override {
+    for (const Control control : kAllControls) {
+      if (QApplication::focusWidget() == w_.Find(control)) return control;
+    }
+    return std::nullopt;
+  }
+  std::optional<std::string> ClipboardText() override {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (data == nullptr || !data->hasText()) return std::nullopt;
+    return data->text().toStdString();
+  }
+  void SetClipboardText(std::string_view utf8) override {
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
+  }
+  std::string_view ClipboardLineBreak() const override { return "\n"; }
+  int Recalculations() override { return w_.Runs(); }
+  bool StaysOnTop() override {
+    return w_.window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint);
+  }
+  bool IsOpen() override { return w_.window.isVisible(); }
+  WindowServices& Services() override { return w_.window; }
+
+ private:
+  static Qt::Key QtKey(test_support::Key key) {
+    using test_support::Key;
+    switch (key) {
+      case Key::kBackspace: return Qt::Key_Backspace;
+      case Key::kDelete: return Qt::Key_Delete;
+      case Key::kEnter: return Qt::Key_Return;
+      case Key::kTab: return Qt::Key_Tab;
+      case Key::kEscape: return Qt::Key_Escape;
+      case Key::kSpace: return Qt::Key_Space;
+      case Key::kLeft: return Qt::Key_Left;
+      case Key::kA: return Qt::Key_A;
+      case Key::kV: return Qt::Key_V;
+      case Key::kZ: return Qt::Key_Z;
+    }
+    return Qt::Key_unknown;
+  }
+  // The text an X11 keyboard gives the key: a letter with Ctrl held gives its control character,
+  // which no box takes as text (a synthetic key event would carry the plain letter).
+  static QString KeyText(test_support::Key key, ModifierState modifiers) {
+    using test_support::Key;
+    const auto letter = [&](char16_t capital) {
+      if ((modifiers & kModifierCtrl) != 0) return QString(QChar(capital - u'A' + 1));
+      return QString(QChar((modifiers & kModifierShift) != 0 ? capital : capital - u'A' + u'a'));
+    };
+    switch (key) {
+      case Key::kBackspace: return QStringLiteral("\b");
+      case Key::kDelete: return QStringLiteral("\x7f");
+      case Key::kEnter: return QStringLiteral("\r");
+      case Key::kTab: return QStringLiteral("\t");
+      case Key::kEscape: return QStringLiteral("\x1b");
+      case Key::kSpace: return QStringLiteral(" ");
+      case Key::kLeft: return {};
+      case Key::kA: return letter(u'A');
+      case Key::kV: return letter(u'V');
+      case Key::kZ: return letter(u'Z');
+    }
+    return {};
+  }
+  static Qt::KeyboardModifiers QtModifiers(ModifierState modifiers) {
+    Qt::KeyboardModifiers qt;
+    qt.setFlag(Qt::ControlModifier, (modifiers & kModifierCtrl) != 0);
+    qt.setFlag(Qt::ShiftModifier, (modifiers & kModifierShift) != 0);
+    qt.setFlag(Qt::AltModifier, (modifiers & kModifierAlt) != 0);
+    return qt;
+  }
+  // Positions in the text read with "\r\n" line breaks, where the box's "\n" takes one place.
+  static int CrLfPosition(const QString& text, int position) {
+    int units = 0;
+    for (int i = 0; i < position && i < text.size(); ++i) units += text[i] == u'\n' ? 2 : 1;
+    return units;
+  }
+  static int BoxPosition(const QString& text, int crlf_position) {
+    int units = 0;
+    for (int i = 0; i < text.size(); ++i) {
+      if (units >= crlf_position) return i;
+      units += text[i] == u'\n' ? 2 : 1;
+    }
+    return static_cast<int>(text.size());
+  }
+  // Two clicks on one control within the double-click time would be a double click.
+  void WaitOutADoubleClick(Control control) {
+    if (last_click_ == control && clicked_.isValid()) {
+      const qint64 wait = QApplication::doubleClickInterval() + 50 - clicked_.elapsed();
+      if (wait > 0) QTest::qWait(static_cast<int>(wait));
+    }
+    last_click_ = control;
+    clicked_.start();
+  }
+
+  Harness w_;
+  std::optional<Control> last_click_;
+  QElapsedTimer clicked_;
+};
+
 }  // namespace
+
+namespace test_support {
+
+std::unique_ptr<WindowDriver> OpenWindow() {
+  auto driver = std::make_unique<QtWindowDriver>();
+  if (!driver->active()) throw std::runtime_error("the window did not become active");
+  return driver;
+}
+
+}  // namespace test_support
 }  // namespace orlinde

@@ -1,8 +1,10 @@
 // The Windows window, created as the program creates it and driven through the messages that
-// keys, clicks and pastes send its controls: its controls where and as they should be, every
-// binding, and random edits whose results box must equal the full recalculation's after each
-// step. Runs under Wine on a display (scripts/build-windows.sh); the DPI is whatever the system
-// has, and the places are checked at that DPI.
+// keys, clicks and pastes send its controls: its controls where and as they should be, what is
+// its own (the clipboard's code page bytes, the mouse passing through labels, the system's
+// colours), and random edits whose results box must equal the full recalculation's after each
+// step. The behaviours both windows share run through the driver at the end
+// (support/window_conformance). Runs under Wine on a display (scripts/build-windows.sh); the DPI
+// is whatever the system has, and the places are checked at that DPI.
 #include <windows.h>
 // After windows.h.
 #include <commctrl.h>
@@ -10,7 +12,9 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "gui/common/calculate_all.h"
@@ -19,6 +23,7 @@
 #include "gui/win32/main_window.h"
 #include "support/memory_window.h"
 #include "support/random_edits.h"
+#include "support/window_conformance.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -52,6 +57,25 @@ class HeldKeys {
   BYTE saved_[256];
 };
 
+// Handles what is waiting, as the program's message loop does, and waits for the steps of a long
+// edit, which come as timer messages; returns how many of those it handled.
+int PumpMessages(MainWindow* window) {
+  int timers = 0;
+  MSG message;
+  for (;;) {
+    if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (window == nullptr || !window->FollowingAnEdit()) return timers;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+      continue;
+    }
+    if (message.message == WM_QUIT) continue;  // a window closed by an earlier test
+    if (message.message == WM_TIMER) ++timers;
+    if (window != nullptr && window->PreTranslate(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
 class Win32WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,24 +95,7 @@ class Win32WindowTest : public ::testing::Test {
 
   HWND Hwnd(Control control) const { return window->ControlWindow(control); }
 
-  // Handles what is waiting, as the program's message loop does, and waits for the steps of a
-  // long edit, which come as timer messages; returns how many of those it handled.
-  int Pump() {
-    int timers = 0;
-    MSG message;
-    for (;;) {
-      if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (window == nullptr || !window->FollowingAnEdit()) return timers;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        continue;
-      }
-      if (message.message == WM_QUIT) continue;  // a window closed by an earlier test
-      if (message.message == WM_TIMER) ++timers;
-      if (window != nullptr && window->PreTranslate(message)) continue;
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
-  }
+  int Pump() { return PumpMessages(window.get()); }
 
   void Type(HWND box, std::u16string_view text) {
     for (const char16_t c : text) {
@@ -241,169 +248,13 @@ TEST_F(Win32WindowTest, ControlsHaveTheirPlacesSizesCaptionsAndFonts) {
   }
 }
 
-TEST_F(Win32WindowTest, AtStartTheBoxesAreEmptyAndNothingHasRun) {
-  EXPECT_EQ(WindowText(input), u"");
-  EXPECT_EQ(WindowText(results), u"");
-  EXPECT_EQ(window->recalculations(), 0);
-  EXPECT_FALSE(window->IsChecked(Control::选择框1));
-  EXPECT_FALSE(window->IsChecked(Control::选择框2));
-  EXPECT_EQ(GetFocus(), input);
-}
-
-TEST_F(Win32WindowTest, TypingAndPastingRecalculateOnceEach) {
-  Type(input, u"1");
-  EXPECT_EQ(window->recalculations(), 1);
-  EXPECT_EQ(WindowText(results), u"1=1\r\n");
-  Paste(input, u"+1\r\n2*3\r\n（1+2）×3");
-  EXPECT_EQ(window->recalculations(), 2);
-  EXPECT_EQ(WindowText(results), U16("1+1=2\r\n2*3=6\r\n(1+2)*3=9\r\n"));
-  // Enter makes a line break, which adds a line only once something follows it.
-  Type(input, u"\r");
-  EXPECT_EQ(WindowText(input), U16("1+1\r\n2*3\r\n（1+2）×3\r\n"));
-  EXPECT_EQ(window->recalculations(), 3);
-  Type(input, u"\r");
-  EXPECT_EQ(WindowText(results), U16("1+1=2\r\n2*3=6\r\n(1+2)*3=9\r\n=0\r\n"));
-  // The results end with the caret after their last line.
-  DWORD start = 0, end = 0;
-  SendMessageW(results, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-               reinterpret_cast<LPARAM>(&end));
-  EXPECT_EQ(start, static_cast<DWORD>(GetWindowTextLengthW(results)));
-  EXPECT_EQ(end, start);
-}
-
-TEST_F(Win32WindowTest, ModeAndDecimalsRecalculateEveryLine) {
-  Paste(input, u"sqrt(4)+50%\r\n1/3");
-  EXPECT_EQ(WindowText(results), u"(4)+50=54\r\n1/3=0.3333333333333\r\n");
-  Click(Control::选择框2);
-  EXPECT_EQ(WindowText(results), u"sqrt(4)+0.5=2.5\r\n1/3=0.3333333333333\r\n");
-  Type(decimals, u"2");
-  EXPECT_EQ(WindowText(results), u"sqrt(4)+0.5=2.50\r\n1/3=0.33\r\n");
-  // A lone "-" rounds to whole numbers.
-  SendMessageW(decimals, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"-"));
-  EXPECT_EQ(WindowText(results), u"sqrt(4)+0.5=3\r\n1/3=0\r\n");
-  Click(Control::选择框2);
-  EXPECT_EQ(WindowText(results), Expected());
-}
-
-TEST_F(Win32WindowTest, MoneyAddsUpAsOnPaperInEitherMode) {
-  Paste(input, u"100-99.99\r\n0.1+0.2-0.3\r\n19.99*3-59.97\r\n1000*(1+5%)\r\n0-0.4");
-  EXPECT_EQ(WindowText(results),
-            u"100-99.99=0.01\r\n0.1+0.2-0.3=0\r\n19.99*3-59.97=0\r\n"
-            u"1000*(1+5)=6000\r\n0-0.4=-0.4\r\n");
-  Click(Control::选择框2);
-  SendMessageW(decimals, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"-"));
-  EXPECT_EQ(WindowText(results),
-            u"100-99.99=0\r\n0.1+0.2-0.3=0\r\n19.99*3-59.97=0\r\n"
-            u"1000*(1+0.05)=1050\r\n0-0.4=0\r\n");
-}
-
-TEST_F(Win32WindowTest, TheDecimalsBoxTakesWholeNumbersAndNormalisesWhenLeft) {
-  SetFocus(decimals);
-  Type(decimals, u"a.");
-  EXPECT_EQ(WindowText(decimals), u"");
-  Type(decimals, u"-12");
-  EXPECT_EQ(WindowText(decimals), u"-12");
-  Type(decimals, u"\r\t");  // Enter and Tab change nothing in it
-  EXPECT_EQ(WindowText(decimals), u"-12");
-
-  struct Case {
-    const char16_t* typed;
-    const char16_t* left;
-    int runs_when_left;
-  } cases[] = {
-      {u"7x", u"7", 1},
-      {u"0", u"", 1},
-      {u"-0", u"", 1},
-      {u"00", u"", 1},
-      {u"99999999999", u"2147483647", 1},
-      {u"12", u"12", 0},
-  };
-  for (const Case& c : cases) {
-    SetFocus(decimals);
-    SendMessageW(decimals, EM_SETSEL, 0, -1);
-    Paste(decimals, c.typed);  // a paste puts any text in
-    EXPECT_EQ(WindowText(decimals), c.typed);
-    const int runs = window->recalculations();
-    SetFocus(input);
-    EXPECT_EQ(WindowText(decimals), c.left) << reinterpret_cast<const wchar_t*>(c.typed);
-    EXPECT_EQ(window->recalculations() - runs, c.runs_when_left);
-  }
-
-  // With «007» in the box, the calculate button first takes the focus, which normalises the box
-  // and recalculates; then its click recalculates again.
-  SetFocus(decimals);
-  SendMessageW(decimals, EM_SETSEL, 0, -1);
-  Paste(decimals, u"007");
-  const int runs = window->recalculations();
-  Click(Control::按钮1);
-  EXPECT_EQ(WindowText(decimals), u"7");
-  EXPECT_EQ(window->recalculations() - runs, 2);
-}
-
-TEST_F(Win32WindowTest, ClearAndAboutAreEditsThatUndoTakesBack) {
-  Type(input, u"1+2");
-  Click(Control::按钮3);
-  EXPECT_EQ(WindowText(input), u"");
-  EXPECT_EQ(WindowText(results), u"");
-  SetFocus(input);
-  SendMessageW(input, WM_CHAR, 0x1A, 1);  // Ctrl+Z
-  EXPECT_EQ(WindowText(input), u"1+2");
-  EXPECT_EQ(WindowText(results), u"1+2=3\r\n");
-
-  // The about text goes in front as an edit of its own: the box's single undo does not join it
-  // to the undo before, which put «1+2» back at the same place.
-  PressLink();
-  EXPECT_EQ(WindowText(input), TextToUtf16(AboutText()) + u"1+2");
-  EXPECT_EQ(WindowText(results), Expected());
-  SendMessageW(input, WM_CHAR, 0x1A, 1);
-  EXPECT_EQ(WindowText(input), u"1+2");
-  EXPECT_EQ(WindowText(results), u"1+2=3\r\n");
-  // Typing at the end and CE: undo brings back what CE took.
-  SendMessageW(input, EM_SETSEL, 3, 3);
-  Type(input, u"0");
-  Click(Control::按钮3);
-  SendMessageW(input, WM_CHAR, 0x1A, 1);
-  EXPECT_EQ(WindowText(input), u"1+20");
-  EXPECT_EQ(WindowText(results), u"1+20=21\r\n");
-
-  // A double click inserts the about text once: its second press has no command.
-  PressLink(WM_LBUTTONDOWN);
-  PressLink(WM_LBUTTONUP);
-  PressLink(WM_LBUTTONDBLCLK);
-  PressLink(WM_LBUTTONUP);
-  EXPECT_EQ(WindowText(input), TextToUtf16(AboutText()) + u"1+20");
-
-  // CE on an empty box still recalculates once.
-  Click(Control::按钮3);
-  const int runs = window->recalculations();
-  Click(Control::按钮3);
-  EXPECT_EQ(window->recalculations() - runs, 1);
-}
-
-TEST_F(Win32WindowTest, CopyResultsOffersUnicodeTextAndCodePage936Bytes) {
-  // Set the clipboard to something known first.
-  ASSERT_TRUE(OpenClipboard(window->Handle()));
-  EmptyClipboard();
-  const HGLOBAL marker = GlobalAlloc(GMEM_MOVEABLE, 8);
-  std::memcpy(GlobalLock(marker), "marker", 7);
-  GlobalUnlock(marker);
-  SetClipboardData(CF_TEXT, marker);
-  CloseClipboard();
-
-  Click(Control::按钮2);  // an empty results box leaves the clipboard as it was
-  ASSERT_TRUE(OpenClipboard(nullptr));
-  EXPECT_STREQ(static_cast<const char*>(GlobalLock(GetClipboardData(CF_TEXT))), "marker");
-  CloseClipboard();
-
+// Beside the Unicode text, the copy offers the code page 936 bytes that programs asking for plain
+// text read, marked as Simplified Chinese.
+TEST_F(Win32WindowTest, CopyResultsAlsoOffersCodePage936BytesMarkedAsChinese) {
   Click(Control::选择框2);
   Paste(input, U16("（1+2）*3\r\n1/4"));
   Click(Control::按钮2);
   ASSERT_TRUE(OpenClipboard(nullptr));
-  const HANDLE unicode = GetClipboardData(CF_UNICODETEXT);
-  ASSERT_NE(unicode, nullptr);
-  EXPECT_EQ(std::u16string(static_cast<const char16_t*>(GlobalLock(unicode))),
-            U16("（1+2）*3=9\r\n1/4=0.25\r\n"));
-  GlobalUnlock(unicode);
   const HANDLE bytes = GetClipboardData(CF_TEXT);
   ASSERT_NE(bytes, nullptr);
   EXPECT_EQ(std::string(static_cast<const char*>(GlobalLock(bytes))),
@@ -416,77 +267,18 @@ TEST_F(Win32WindowTest, CopyResultsOffersUnicodeTextAndCodePage936Bytes) {
   CloseClipboard();
 }
 
-TEST_F(Win32WindowTest, CtrlASelectsAllOfABigBoxAndNothingElseDoes) {
-  Paste(input, U16("1+1\r\n计算2\r\n3"));
-  Paste(results, u"typed by hand");
-  const auto selection = [](HWND box) {
-    DWORD start = 0, end = 0;
-    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    return std::pair{start, end};
-  };
-  for (const HWND box : {input, results}) {
-    const DWORD length = static_cast<DWORD>(GetWindowTextLengthW(box));
-    SendMessageW(box, EM_SETSEL, 1, 1);
-    {
-      const HeldKeys ctrl({VK_CONTROL});
-      Key(box, 'A');
-    }
-    EXPECT_EQ(selection(box), std::pair(DWORD{0}, length));
-    // Ctrl+Shift+A is left out: Wine's version-6 edit control selects everything on it by
-    // itself, and the control's own handling of a key always follows the window's.
-    for (const auto& keys :
-         {std::initializer_list<int>{VK_CONTROL, VK_MENU}, std::initializer_list<int>{}}) {
-      SendMessageW(box, EM_SETSEL, 1, 1);
-      const HeldKeys held(keys);
-      Key(box, 'A');
-      EXPECT_EQ(selection(box), std::pair(DWORD{1}, DWORD{1})) << keys.size();
-    }
+// A tab or a line break can arrive as a character of its own (Ctrl+I, Ctrl+M, a program's
+// message): no box takes a tab, and the decimals box takes no line break either.
+TEST_F(Win32WindowTest, NoBoxTakesATabCharacter) {
+  for (const HWND box : {input, results, decimals}) {
+    SetFocus(box);
+    SendMessageW(box, WM_CHAR, L'\t', 1);
+    EXPECT_EQ(WindowText(box), u"");
   }
-  // The command's own selection, in the Text's bytes, covers a box whose characters outside the
-  // code page take two places each but a byte each in the Text.
-  SendMessageW(input, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1\U0001F600\U0001F600+2"));
-  SendMessageW(input, EM_SETSEL, 1, 1);
-  SelectAllOnCtrlA(*window, Control::编辑框1, kVirtualKeyA, kModifierCtrl);
-  EXPECT_EQ(selection(input), std::pair(DWORD{0}, DWORD{7}));
-}
-
-TEST_F(Win32WindowTest, TheOnTopBoxKeepsTheWindowAboveOthers) {
-  const auto topmost = [&] {
-    return (GetWindowLongPtrW(window->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
-  };
-  EXPECT_FALSE(topmost());
-  Click(Control::选择框1);
-  EXPECT_TRUE(topmost());
-  Click(Control::选择框1);
-  EXPECT_FALSE(topmost());
-}
-
-TEST_F(Win32WindowTest, TabMovesTheFocusInReadingOrderAndEscCloses) {
-  SetFocus(input);
-  const Control order[] = {Control::按钮3,   Control::按钮2,   Control::按钮1,   Control::编辑框3,
-                           Control::编辑框2, Control::选择框2, Control::选择框1, Control::编辑框1};
-  for (const Control next : order) {
-    Key(GetFocus(), VK_TAB);
-    EXPECT_EQ(GetFocus(), Hwnd(next)) << ControlName(next);
-  }
-  {
-    const HeldKeys shift({VK_SHIFT});
-    Key(GetFocus(), VK_TAB);
-  }
-  EXPECT_EQ(GetFocus(), Hwnd(Control::选择框1));
-  EXPECT_EQ(WindowText(input), u"");  // no box took a tab
-
-  // Enter on a button clicks nothing.
-  SetFocus(Hwnd(Control::按钮3));
-  Type(input, u"5");
-  Key(Hwnd(Control::按钮3), VK_RETURN);
-  Pump();
-  EXPECT_EQ(WindowText(input), u"5");
-
-  SetFocus(input);
-  Key(input, VK_ESCAPE);
-  Pump();
-  EXPECT_EQ(window->Handle(), nullptr);
+  SetFocus(decimals);
+  Type(decimals, u"-12");
+  SendMessageW(decimals, WM_CHAR, L'\r', 1);
+  EXPECT_EQ(WindowText(decimals), u"-12");
 }
 
 TEST_F(Win32WindowTest, PressesOnTheBackgroundLabelsAndPicturesReachTheWindow) {
@@ -550,16 +342,6 @@ TEST_F(Win32WindowTest, EveryCaptionReadsOnTheWindowsBackground) {
   SendMessageW(tooltip, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
   EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(text)),
             TextToUtf16(ScientificTooltipText()));
-}
-
-TEST_F(Win32WindowTest, TheBoxesHoldFarMoreThan32KCharacters) {
-  std::u16string lines;
-  for (int i = 0; i < 20000; ++i) lines += U16(std::to_string(i) + "*2\r\n");
-  Paste(input, lines);
-  Pump();
-  EXPECT_EQ(WindowText(input), lines);
-  EXPECT_EQ(WindowText(results), Expected());
-  EXPECT_GT(GetWindowTextLengthW(results), 200000);
 }
 
 // A paste of many lines brings its results in steps, the window handling its messages (and so
@@ -688,5 +470,211 @@ TEST_F(Win32WindowTest, RandomEditsGiveWhatTheFullRecalculationGives) {
   }
 }
 
+
+std::u16string Utf8ToUtf16(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  std::u16string text(
+      static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0)),
+      u'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, reinterpret_cast<wchar_t*>(text.data()),
+                      static_cast<int>(text.size()));
+  return text;
+}
+
+std::string Utf16ToUtf8(std::u16string_view utf16) {
+  if (utf16.empty()) return {};
+  const auto* wide = reinterpret_cast<const wchar_t*>(utf16.data());
+  const int size = static_cast<int>(utf16.size());
+  std::string text(static_cast<std::size_t>(
+                       WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr)),
+                   '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide, size, text.data(), static_cast<int>(text.size()), nullptr,
+                      nullptr);
+  return text;
+}
+
+// The conformance cases' driver: the window made as the program makes it, its keys delivered as
+// the message loop delivers them (the window's PreTranslate first, then the key down, the
+// character a US keyboard's key makes, and the key up), its clicks as the controls' own.
+class Win32WindowDriver : public test_support::WindowDriver {
+ public:
+  Win32WindowDriver() : window_(MainWindow::Create(GetModuleHandleW(nullptr))) {
+    if (window_ == nullptr) return;
+    window_->Show(SW_SHOWNORMAL);
+    SetForegroundWindow(window_->Handle());
+    Pump();
+  }
+  ~Win32WindowDriver() override {
+    window_.reset();
+    Pump();
+  }
+  bool made() const { return window_ != nullptr; }
+
+  void Type(Control box, std::string_view utf8) override {
+    const HWND edit = Hwnd(box);
+    SetFocus(edit);
+    for (const char16_t c : Utf8ToUtf16(utf8)) SendMessageW(edit, WM_CHAR, c, 1);
+    Pump();
+  }
+  void Paste(Control box, std::string_view utf8) override {
+    std::string text;
+    for (const char c : utf8) {
+      if (c == '\n') text += '\r';
+      text += c;
+    }
+    SetClipboardText(text);
+    Press(box, test_support::Key::kV, kModifierCtrl);
+  }
+  void Press(Control control, test_support::Key key, ModifierState modifiers) override {
+    SetFocus(Hwnd(control));
+    Pump();
+    std::initializer_list<int> none{}, ctrl{VK_CONTROL}, shift{VK_SHIFT},
+        ctrl_shift{VK_CONTROL, VK_SHIFT}, ctrl_alt{VK_CONTROL, VK_MENU};
+    const bool with_ctrl = (modifiers & kModifierCtrl) != 0;
+    const bool with_shift = (modifiers & kModifierShift) != 0;
+    const bool with_alt = (modifiers & kModifierAlt) != 0;
+    const HeldKeys held(with_alt     ? ctrl_alt
+                        : with_ctrl  ? (with_shift ? ctrl_shift : ctrl)
+                        : with_shift ? shift
+                                     : none);
+    const auto [virtual_key, character] = KeyOf(key, with_ctrl, with_shift, with_alt);
+    const UINT scan = MapVirtualKeyW(virtual_key, MAPVK_VK_TO_VSC);
+    const LPARAM down = 1 | static_cast<LPARAM>(scan << 16);
+    MSG message{GetFocus(), WM_KEYDOWN, virtual_key, down, 0, {}};
+    if (!window_->PreTranslate(message)) {
+      DispatchMessageW(&message);
+      if (character != 0 && GetFocus() != nullptr) {
+        SendMessageW(GetFocus(), WM_CHAR, character, down);
+      }
+    }
+    Pump();
+    if (window_->Handle() != nullptr && GetFocus() != nullptr) {
+      SendMessageW(GetFocus(), WM_KEYUP, virtual_key, down | (LPARAM{3} << 30));
+      Pump();
+    }
+  }
+  void Click(Control control) override {
+    if (control == Control::超级链接框1) {
+      SendMouse(control, WM_LBUTTONDOWN);
+      SendMouse(control, WM_LBUTTONUP);
+    } else {
+      SendMessageW(Hwnd(control), BM_CLICK, 0, 0);
+    }
+    Pump();
+  }
+  void DoubleClick(Control control) override {
+    for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+      SendMouse(control, message);
+    }
+    Pump();
+  }
+  void Select(Control box, int start, int end) override {
+    SendMessageW(Hwnd(box), EM_SETSEL, static_cast<WPARAM>(start), end);
+  }
+
+  std::string Text(Control box) override { return Utf16ToUtf8(WindowText(Hwnd(box))); }
+  test_support::BoxSelection Selection(Control box) override {
+    DWORD start = 0, end = 0;
+    SendMessageW(Hwnd(box), EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                 reinterpret_cast<LPARAM>(&end));
+    return {static_cast<int>(start), static_cast<int>(end)};
+  }
+  bool IsChecked(Control check_box) override {
+    return SendMessageW(Hwnd(check_box), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+  std::optional<Control> Focus() override {
+    const HWND focus = GetFocus();
+    for (int i = 0; i <= static_cast<int>(Control::脚本组件2); ++i) {
+      const auto control = static_cast<Control>(i);
+      if (focus != nullptr && focus == Hwnd(control)) return control;
+    }
+    return std::nullopt;
+  }
+  std::optional<std::string> ClipboardText() override {
+    if (!OpenClipboard(nullptr)) return std::nullopt;
+    std::optional<std::string> text;
+    if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+      text = Utf16ToUtf8(static_cast<const char16_t*>(GlobalLock(data)));
+      GlobalUnlock(data);
+    }
+    CloseClipboard();
+    return text;
+  }
+  void SetClipboardText(std::string_view utf8) override {
+    const std::u16string text = Utf8ToUtf16(utf8);
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+    std::memcpy(GlobalLock(memory), text.c_str(), (text.size() + 1) * sizeof(char16_t));
+    GlobalUnlock(memory);
+    // A clipboard opened without an owner cannot take data.
+    ASSERT_TRUE(OpenClipboard(window_->Handle()));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  }
+  std::string_view ClipboardLineBreak() const override { return "\r\n"; }
+  int Recalculations() override { return window_->recalculations(); }
+  bool StaysOnTop() override {
+    return (GetWindowLongPtrW(window_->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+  }
+  bool IsOpen() override {
+    return window_->Handle() != nullptr && IsWindowVisible(window_->Handle());
+  }
+  WindowServices& Services() override { return *window_; }
+  bool Has(test_support::Difference difference) const override {
+    using test_support::Difference;
+    return difference == Difference::kUndoRecalculatesTwice ||
+           difference == Difference::kCtrlShiftASelectsAll;
+  }
+
+ private:
+  struct KeyStroke {
+    UINT virtual_key;
+    char16_t character;  // what TranslateMessage makes of it on a US keyboard; 0 for none
+  };
+  static KeyStroke KeyOf(test_support::Key key, bool ctrl, bool shift, bool alt) {
+    using test_support::Key;
+    // A letter with Ctrl makes its control character; with Ctrl and Alt together, none.
+    const auto letter = [&](char16_t c) {
+      if (alt) return KeyStroke{static_cast<UINT>(c), 0};
+      if (ctrl) return KeyStroke{static_cast<UINT>(c), static_cast<char16_t>(c - u'A' + 1)};
+      return KeyStroke{static_cast<UINT>(c), static_cast<char16_t>(shift ? c : c - u'A' + u'a')};
+    };
+    switch (key) {
+      case Key::kBackspace: return {VK_BACK, u'\b'};
+      case Key::kDelete: return {VK_DELETE, 0};
+      case Key::kEnter: return {VK_RETURN, u'\r'};
+      case Key::kTab: return {VK_TAB, u'\t'};
+      case Key::kEscape: return {VK_ESCAPE, 0x1B};
+      case Key::kSpace: return {VK_SPACE, u' '};
+      case Key::kLeft: return {VK_LEFT, 0};
+      case Key::kA: return letter(u'A');
+      case Key::kV: return letter(u'V');
+      case Key::kZ: return letter(u'Z');
+    }
+    return {0, 0};
+  }
+
+  HWND Hwnd(Control control) const { return window_->ControlWindow(control); }
+  void SendMouse(Control control, UINT message) {
+    SendMessageW(Hwnd(control), message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+                 MAKELPARAM(5, 5));
+  }
+  // Handles what is waiting, as the program's message loop does.
+  void Pump() { PumpMessages(window_.get()); }
+
+  std::unique_ptr<MainWindow> window_;
+};
+
 }  // namespace
+
+namespace test_support {
+
+std::unique_ptr<WindowDriver> OpenWindow() {
+  auto driver = std::make_unique<Win32WindowDriver>();
+  if (!driver->made()) throw std::runtime_error("the window could not be created");
+  return driver;
+}
+
+}  // namespace test_support
 }  // namespace orlinde

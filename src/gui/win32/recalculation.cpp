@@ -231,6 +231,9 @@ void MainWindow::SetBoxText(Control box, const Text& text) {
       SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
       ReplaceInEdit(edit, change.from, change.to, change.text, true);
     }
+    // A box given a whole new text starts at its beginning, as after any text set by program.
+    SendMessageW(edit, EM_SETSEL, 0, 0);
+    SendMessageW(edit, EM_SCROLLCARET, 0, 0);
     if (box == Control::编辑框1) known_edit_ = FiguresOf(change);
   }
   if (box == Control::编辑框2) results_changed_elsewhere_ = true;
