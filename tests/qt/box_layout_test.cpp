@@ -77,9 +77,10 @@ struct Harness {
     Key(Qt::Key_V, Qt::ControlModifier);
   }
   void Click(Control control) {
-    auto* button = static_cast<QAbstractButton*>(window.ControlWidget(control));
+    // A button, a check box or the about link: pressed at its centre, as a person would.
+    QWidget* widget = window.ControlWidget(control);
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
-                      button->mapTo(&window, button->rect().center()));
+                      widget->mapTo(&window, widget->rect().center()));
     QTest::qWait(QApplication::doubleClickInterval() + 10);
   }
 
