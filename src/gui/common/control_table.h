@@ -23,7 +23,7 @@ enum class ControlKind {
   kHidden,   // never shown
 };
 
-struct ControlSpec {
+struct ControlRow {
   Control control;
   ControlKind kind;
   int left;
@@ -53,7 +53,7 @@ inline constexpr std::string_view kFontFamilies[] = {"微软雅黑",           "
 
 // In the window's own list order, which is also the order they lie on top of each other: the
 // about link lies over the end of the heading.
-inline constexpr ControlSpec kControls[] = {
+inline constexpr ControlRow kControls[] = {
     {Control::按钮3, ControlKind::kButton, 8, 183, 32, 24, "CE", "CE", "清空输入框", kFontPixels},
     {Control::选择框2, ControlKind::kCheckBox, 272, 10, 72, 16, "科学计算", "科学计算",
      "勾选后支持函数、百分数和乘方", kFontPixels},
@@ -88,9 +88,9 @@ inline constexpr Control kTabOrder[] = {Control::选择框2, Control::选择框1
                                         Control::编辑框3, Control::编辑框2};
 
 // The control's row of the table.
-constexpr const ControlSpec& SpecOf(Control control) {
-  for (const ControlSpec& spec : kControls) {
-    if (spec.control == control) return spec;
+constexpr const ControlRow& RowOf(Control control) {
+  for (const ControlRow& row : kControls) {
+    if (row.control == control) return row;
   }
   return kControls[0];
 }

@@ -68,37 +68,37 @@ void MainWindow::Register(Control control, QWidget* widget, const QString& acces
 }
 
 void MainWindow::CreateControls() {
-  const auto caption = [](Control control) { return QString::fromUtf8(SpecOf(control).caption); };
+  const auto caption = [](Control control) { return QString::fromUtf8(RowOf(control).caption); };
   auto* panel = new QWidget(this);
-  for (const ControlSpec& spec : kControls) {
-    QWidget* parent = InPanel(spec.control) ? panel : this;
+  for (const ControlRow& row : kControls) {
+    QWidget* parent = InPanel(row.control) ? panel : this;
     QWidget* widget = nullptr;
-    switch (spec.kind) {
-      case ControlKind::kButton: widget = new QPushButton(caption(spec.control), parent); break;
-      case ControlKind::kCheckBox: widget = new CheckBox(caption(spec.control), parent); break;
+    switch (row.kind) {
+      case ControlKind::kButton: widget = new QPushButton(caption(row.control), parent); break;
+      case ControlKind::kCheckBox: widget = new CheckBox(caption(row.control), parent); break;
       case ControlKind::kLink:
-        widget = about_ = new HyperlinkLabel(caption(spec.control), parent);
+        widget = about_ = new HyperlinkLabel(caption(row.control), parent);
         break;
-      case ControlKind::kLabel: widget = new QLabel(caption(spec.control), parent); break;
+      case ControlKind::kLabel: widget = new QLabel(caption(row.control), parent); break;
       case ControlKind::kPicture: widget = new SvgPicture(ArtworkSource("decimals"), parent); break;
       case ControlKind::kPanel: widget = panel; break;
       case ControlKind::kLineBox: widget = decimals_ = new DecimalsBox(parent); break;
       case ControlKind::kTextBox:
         widget = new TextBox(parent);
-        (spec.control == Control::编辑框1 ? input_ : results_) = static_cast<TextBox*>(widget);
+        (row.control == Control::编辑框1 ? input_ : results_) = static_cast<TextBox*>(widget);
         break;
       case ControlKind::kHidden: widget = script_ = new ScriptComponent(parent); break;
     }
-    widget->setGeometry(spec.left, spec.top, spec.width, spec.height);
-    if (spec.font_pixels != kFontPixels) widget->setFont(ControlFont(spec.font_pixels));
-    Register(spec.control, widget, QString::fromUtf8(spec.accessible_name),
-             QString::fromUtf8(spec.description));
+    widget->setGeometry(row.left, row.top, row.width, row.height);
+    if (row.font_pixels != kFontPixels) widget->setFont(ControlFont(row.font_pixels));
+    Register(row.control, widget, QString::fromUtf8(row.accessible_name),
+             QString::fromUtf8(row.description));
   }
   ControlWidget(Control::选择框2)->setToolTip(TextToBoxString(ScientificTooltipText()));
   static_cast<QLabel*>(ControlWidget(Control::标签1))->setBuddy(decimals_);
   // Each made control goes below the ones made before it, so the earlier ones stay on top where
   // they overlap (the about link lies on the heading's right end).
-  for (const ControlSpec& spec : kControls) ControlWidget(spec.control)->lower();
+  for (const ControlRow& row : kControls) ControlWidget(row.control)->lower();
 
   for (std::size_t i = 0; i + 1 < std::size(kTabOrder); ++i) {
     setTabOrder(ControlWidget(kTabOrder[i]), ControlWidget(kTabOrder[i + 1]));

@@ -70,9 +70,9 @@ WNDCLASSEXW PlainWindowClass(const wchar_t* name, HINSTANCE instance, WNDPROC pr
 void MainWindow::CreateControls() {
   // The panel first, as the parent of three of the others.
   const auto create = [this](Control control, HWND parent) {
-    const ControlSpec& spec = SpecOf(control);
-    const WindowKind kind = WindowKindOf(spec.kind);
-    const std::u16string caption = TextToUtf16(Utf8ToText(spec.caption));
+    const ControlRow& row = RowOf(control);
+    const WindowKind kind = WindowKindOf(row.kind);
+    const std::u16string caption = TextToUtf16(Utf8ToText(row.caption));
     const HWND window = CreateWindowExW(
         kind.ex_style, kind.window_class, reinterpret_cast<const wchar_t*>(caption.c_str()),
         kind.style, 0, 0, 0, 0, parent,
@@ -82,17 +82,17 @@ void MainWindow::CreateControls() {
     return window;
   };
   panel_ = create(Control::图片框2, window_);
-  for (const ControlSpec& spec : kControls) {
+  for (const ControlRow& row : kControls) {
     // The engine has no window of its own.
-    if (spec.control == Control::图片框2 || spec.kind == ControlKind::kHidden) continue;
-    create(spec.control, InPanel(spec.control) ? panel_ : window_);
+    if (row.control == Control::图片框2 || row.kind == ControlKind::kHidden) continue;
+    create(row.control, InPanel(row.control) ? panel_ : window_);
   }
   // The controls lie on top of each other in the list's order, so that the about link covers
   // the end of the heading; each parent's children are ordered on their own.
   for (const HWND parent : {window_, panel_}) {
     HWND above = HWND_TOP;
-    for (const ControlSpec& spec : kControls) {
-      const HWND control = ControlWindow(spec.control);
+    for (const ControlRow& row : kControls) {
+      const HWND control = ControlWindow(row.control);
       if (control == nullptr) continue;
       if (GetParent(control) != parent) continue;
       SetWindowPos(control, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -122,14 +122,14 @@ void MainWindow::ApplyDpi(int dpi) {
   font_ = CreateControlFont(ScaleToDpi(kFontPixels, dpi));
   link_font_ = CreateControlFont(ScaleToDpi(kLinkFontPixels, dpi));
 
-  for (const ControlSpec& spec : kControls) {
-    const HWND control = ControlWindow(spec.control);
+  for (const ControlRow& row : kControls) {
+    const HWND control = ControlWindow(row.control);
     if (control == nullptr) continue;
-    const int left = ScaleToDpi(spec.left, dpi);
-    const int top = ScaleToDpi(spec.top, dpi);
-    SetWindowPos(control, nullptr, left, top, ScaleToDpi(spec.left + spec.width, dpi) - left,
-                 ScaleToDpi(spec.top + spec.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
-    const HFONT font = spec.font_pixels == kLinkFontPixels ? link_font_ : font_;
+    const int left = ScaleToDpi(row.left, dpi);
+    const int top = ScaleToDpi(row.top, dpi);
+    SetWindowPos(control, nullptr, left, top, ScaleToDpi(row.left + row.width, dpi) - left,
+                 ScaleToDpi(row.top + row.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
+    const HFONT font = row.font_pixels == kLinkFontPixels ? link_font_ : font_;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
   if (tooltip_ != nullptr)
