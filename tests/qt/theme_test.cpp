@@ -55,31 +55,30 @@ QPalette BlackPalette() {
   return palette;
 }
 
-// The palettes come through to the colour rules as the desktop set them.
-TEST(WindowColoursTest, ALightPaletteKeepsTheDesignedColoursThatRead) {
-  const WindowColours colours = DeriveWindowColours(ThemeColoursOf(LightPalette()));
-  EXPECT_EQ(colours.label, DesignedColours::kLabel);
-  EXPECT_EQ(colours.box_base, DesignedColours::kBoxBase);
-  EXPECT_EQ(colours.box_text, DesignedColours::kBoxText);
-  EXPECT_EQ(colours.picture_ink, DesignedColours::kPictureInk);
-  // The designed link colours are light grey and light green: too pale for a light window.
-  EXPECT_NE(colours.link, DesignedColours::kLink);
-  EXPECT_NE(colours.link_hover, DesignedColours::kLinkHover);
-  EXPECT_GE(ContrastRatio(colours.link, colours.background), kTextContrast);
-  EXPECT_GE(ContrastRatio(colours.link_hover, colours.background), kTextContrast);
-}
-
-TEST(WindowColoursTest, ADarkPaletteGivesItsOwnTextAndBoxes) {
+// The colour rules themselves are tested on plain colours (colours_test.cpp); here, a palette
+// comes through to them as the desktop set it: each role as a focused window shows it, and the
+// text of a control the desktop gives no use to.
+TEST(WindowColoursTest, APaletteIsReadRoleByRole) {
+  for (const QPalette& palette : {LightPalette(), DarkPalette(), BlackPalette()}) {
+    const ThemeColours theme = ThemeColoursOf(palette);
+    const auto active = [&palette](QPalette::ColorRole role) {
+      return ToRgb(palette.color(QPalette::Active, role));
+    };
+    EXPECT_EQ(theme.window, active(QPalette::Window));
+    EXPECT_EQ(theme.window_text, active(QPalette::WindowText));
+    EXPECT_EQ(theme.disabled_window_text,
+              ToRgb(palette.color(QPalette::Disabled, QPalette::WindowText)));
+    EXPECT_EQ(theme.base, active(QPalette::Base));
+    EXPECT_EQ(theme.text, active(QPalette::Text));
+    EXPECT_EQ(theme.button, active(QPalette::Button));
+    EXPECT_EQ(theme.button_text, active(QPalette::ButtonText));
+  }
+  // A dark palette's own colours reach the boxes and labels unchanged.
   const QPalette dark = DarkPalette();
   const WindowColours colours = DeriveWindowColours(ThemeColoursOf(dark));
   EXPECT_EQ(ToQColor(colours.label), dark.color(QPalette::WindowText));
   EXPECT_EQ(ToQColor(colours.box_base), dark.color(QPalette::Base));
   EXPECT_EQ(ToQColor(colours.box_text), dark.color(QPalette::Text));
-  EXPECT_EQ(colours.link, DesignedColours::kLink);
-  EXPECT_EQ(colours.link_hover, DesignedColours::kLinkHover);
-  EXPECT_EQ(colours.picture_ink, colours.label);
-  EXPECT_GE(ContrastRatio(colours.disabled_text, colours.background), kTextContrast);
-  EXPECT_GE(ContrastRatio(colours.picture_accent, colours.background), kGraphicContrast);
 }
 
 // A shown window with text in every box, measured on a picture of itself.
