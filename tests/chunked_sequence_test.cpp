@@ -111,6 +111,14 @@ TEST(ChunkedSequence, KeepsSumsThatFindItemsLikeAList) {
       if (index == model.size()) left = position - total;
       ASSERT_EQ(lengths.FindBySum(position), std::make_pair(index, left))
           << "step " << step << " position " << position;
+      // A stretch's sum, across chunk edges and past the end.
+      const std::size_t span = pick(10) == 0 ? pick(5000) : pick(4);
+      const std::size_t from = std::min(i, model.size());
+      const std::size_t to = std::min(from + span, model.size());
+      ASSERT_EQ(lengths.SumOf(i, span),
+                std::accumulate(model.begin() + static_cast<std::ptrdiff_t>(from),
+                                model.begin() + static_cast<std::ptrdiff_t>(to), std::size_t{0}))
+          << "step " << step << " from " << i << " span " << span;
     }
   }
   // Changing items in place keeps the sums.

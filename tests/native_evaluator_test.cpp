@@ -329,9 +329,11 @@ TEST(EvaluateToNumber, ReadsAsTheEnginesTextWould) {
                               "Math.abs(2/4^506)", "Math.abs(2^-1019)", "0-Math.abs(2^-1001)",
                               "Math.abs(1/2^1012)", "Math.abs(2^-1022)"};
   for (const Text& e : expressions) {
-    EXPECT_TRUE(
-        SameBits(evaluator.EvaluateToNumber(e), TextToNumber(evaluator.EvaluateExpression(e))))
-        << e;
+    const Text text = evaluator.EvaluateExpression(e);
+    const Evaluator::Number number = evaluator.Evaluate(e);
+    EXPECT_TRUE(SameBits(number.value, TextToNumber(text))) << e;
+    // A line counts in the totals only when the engine gave it a value.
+    EXPECT_EQ(number.evaluated, !text.empty()) << e;
   }
 }
 

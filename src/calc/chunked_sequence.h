@@ -5,7 +5,9 @@
 // Every per-line store of the program is one of these. With a measure (a function object giving
 // each item a size, such as a line's length in a box), each chunk also keeps the sum of its
 // items' sizes, so that the sum before an item, and the item at a given sum (the line at a
-// position in a box), are found by walking the chunks rather than the items.
+// position in a box), are found by walking the chunks rather than the items. A measure may also
+// give something other than a number that adds up with +=, such as a tally of values, whose sum
+// over a stretch of items is then found the same way.
 #pragma once
 
 #include <algorithm>
@@ -28,11 +30,27 @@ struct ItemAsSize {
   }
 };
 
+namespace chunked_sequence_detail {
+template <typename T, typename Measure>
+struct SumOf {
+  using type = std::decay_t<std::invoke_result_t<const Measure&, const T&>>;
+};
+template <typename T>
+struct SumOf<T, NoMeasure> {
+  using type = std::size_t;
+};
+}  // namespace chunked_sequence_detail
+
 template <typename T, typename Measure = NoMeasure>
 class ChunkedSequence {
   static constexpr bool kMeasured = !std::is_same_v<Measure, NoMeasure>;
 
  public:
+  // What the measure gives and the chunks keep the sums of.
+  using Sum = typename chunked_sequence_detail::SumOf<T, Measure>::type;
+  // Numbers keep a running total too; other sums are added up from the chunks when asked for.
+  static constexpr bool kKeepsTotal = std::is_arithmetic_v<Sum>;
+
   // Chunks are cut into pieces of kChunk items when they grow past twice that, and joined with a
   // neighbour when they shrink below half of it, so there are about size / kChunk of them.
   static constexpr std::size_t kChunk = 1024;
@@ -84,7 +102,9 @@ class ChunkedSequence {
       merged.insert(merged.begin(), std::make_move_iterator(before.begin()),
                     std::make_move_iterator(before.end()));
     }
-    for (std::size_t k = chunk; k <= last; ++k) total_ -= chunks_[k].sum;
+    if constexpr (kKeepsTotal) {
+      for (std::size_t k = chunk; k <= last; ++k) total_ -= chunks_[k].sum;
+    }
 
     std::vector<Chunk> pieces;
     pieces.reserve(merged.size() / kChunk + 1);
@@ -97,7 +117,7 @@ class ChunkedSequence {
           std::make_move_iterator(merged.begin() + static_cast<std::ptrdiff_t>(at)),
           std::make_move_iterator(merged.begin() + static_cast<std::ptrdiff_t>(at + take)));
       Remeasure(piece);
-      total_ += piece.sum;
+      if constexpr (kKeepsTotal) total_ += piece.sum;
       pieces.push_back(std::move(piece));
       at += take;
     }
@@ -115,11 +135,38 @@ class ChunkedSequence {
   }
 
   // The sum of every item's size.
-  std::size_t Total() const { return total_; }
+  std::size_t Total() const {
+    static_assert(kKeepsTotal, "use SumOf for sums other than numbers");
+    return total_;
+  }
+
+  // The sum of the measures of items [first, first + count), clamped to the sequence: whole
+  // chunks add their kept sums, so this costs a walk over the chunks and two chunks' items.
+  Sum SumOf(std::size_t first, std::size_t count) const {
+    static_assert(kMeasured, "a sequence without a measure keeps no sums");
+    Sum sum{};
+    if (first >= size_ || count == 0) return sum;
+    count = std::min(count, size_ - first);
+    auto [chunk, offset] = Locate(first);
+    const Measure measure;
+    while (count > 0) {
+      const Chunk& here_chunk = chunks_[chunk];
+      const std::size_t here = std::min(count, here_chunk.items.size() - offset);
+      if (offset == 0 && here == here_chunk.items.size()) {
+        sum += here_chunk.sum;
+      } else {
+        for (std::size_t k = 0; k < here; ++k) sum += measure(here_chunk.items[offset + k]);
+      }
+      count -= here;
+      ++chunk;
+      offset = 0;
+    }
+    return sum;
+  }
 
   // The sum of the sizes of items [0, i); Total() for i >= size().
   std::size_t SumBefore(std::size_t i) const {
-    static_assert(kMeasured, "a sequence without a measure keeps no sums");
+    static_assert(kMeasured && kKeepsTotal, "only sizes are summed before an item");
     if (i >= size_) return total_;
     std::size_t sum = 0;
     std::size_t chunk = 0;
@@ -136,7 +183,7 @@ class ChunkedSequence {
   // sum to more than `position`, and `position` less the sum before it. A position at or past
   // Total() gives size() and what is left over.
   std::pair<std::size_t, std::size_t> FindBySum(std::size_t position) const {
-    static_assert(kMeasured, "a sequence without a measure keeps no sums");
+    static_assert(kMeasured && kKeepsTotal, "only sizes are found by their sum");
     if (position >= total_) return {size_, position - total_};
     std::size_t index = 0;
     std::size_t chunk = 0;
@@ -179,9 +226,9 @@ class ChunkedSequence {
       Chunk& here_chunk = chunks_[chunk];
       const std::size_t here = std::min(count, here_chunk.items.size() - offset);
       for (std::size_t k = 0; k < here; ++k) visit(here_chunk.items[offset + k]);
-      total_ -= here_chunk.sum;
+      if constexpr (kKeepsTotal) total_ -= here_chunk.sum;
       Remeasure(here_chunk);
-      total_ += here_chunk.sum;
+      if constexpr (kKeepsTotal) total_ += here_chunk.sum;
       count -= here;
       ++chunk;
       offset = 0;
@@ -234,13 +281,13 @@ class ChunkedSequence {
  private:
   struct Chunk {
     std::vector<T> items;
-    std::size_t sum = 0;
+    Sum sum{};
   };
 
   static void Remeasure(Chunk& chunk) {
     if constexpr (kMeasured) {
       const Measure measure;
-      chunk.sum = 0;
+      chunk.sum = Sum{};
       for (const T& item : chunk.items) chunk.sum += measure(item);
     }
   }

@@ -32,7 +32,9 @@ LineResult CalculateLine(std::string_view line, bool scientific, const ValueForm
   PreparedLine prepared = PrepareLine(line, scientific);
   LineResult result;
   result.shown = std::move(prepared.shown);
-  result.value = evaluator.EvaluateToNumber(prepared.expression);
+  const Evaluator::Number number = evaluator.Evaluate(prepared.expression);
+  result.value = number.value;
+  result.counted = number.evaluated;
   result.value_text = format(result.value);
   return result;
 }

@@ -12,11 +12,13 @@
 namespace orlinde {
 
 // One line's result: the shown expression, the value the line evaluates to, and that value
-// written under the decimals.
+// written under the decimals. A line counts in the totals when its expression is not empty and
+// evaluated; an empty or failed one shows «=0» but does not count.
 struct LineResult {
   Text shown;
   double value = 0;
   Text value_text;
+  bool counted = false;
 };
 
 // The result line «shown=value», without a line break (each front end ends its lines in its own).

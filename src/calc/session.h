@@ -14,6 +14,7 @@
 #include "calc/chunked_sequence.h"
 #include "calc/line_calculator.h"
 #include "calc/settings.h"
+#include "calc/tally.h"
 #include "text/text.h"
 
 namespace orlinde {
@@ -68,14 +69,29 @@ class CalculationSession {
     return ResultLines(0, LineCount(), line_break);
   }
 
+  // The count and sum of the counted values of lines [first, first + count); each chunk of lines
+  // keeps its own, so a tally of a million lines adds a thousand.
+  Tally TallyOf(std::size_t first, std::size_t count) const {
+    return entries_.SumOf(first, count);
+  }
+  // A value written as the results write them, under the current decimals.
+  Text FormatValue(double value) const { return calculator_.Format(value); }
+
  private:
   struct Entry {
     Text line;
     LineResult result;
   };
+  struct CountedValue {
+    Tally operator()(const Entry& entry) const {
+      Tally tally;
+      if (entry.result.counted) tally.Add(entry.result.value);
+      return tally;
+    }
+  };
 
   LineCalculator calculator_;
-  ChunkedSequence<Entry> entries_;
+  ChunkedSequence<Entry, CountedValue> entries_;
 };
 
 }  // namespace orlinde

@@ -310,25 +310,26 @@ Text Evaluator::EvaluateExpression(std::string_view expression) {
   return Utf8ToText(value);
 }
 
-double Evaluator::EvaluateToNumber(std::string_view expression) {
+Evaluator::Number Evaluator::Evaluate(std::string_view expression) {
   // The engine gives undefined for an empty expression, which reads as 0.
-  if (expression.empty()) return 0.0;
-  if (const std::optional<double> exact = EvaluateExactly(expression)) return *exact;
+  if (expression.empty()) return {0.0, false};
+  if (const std::optional<double> exact = EvaluateExactly(expression)) return {*exact, true};
   const NativeResult native = EvaluateNatively(expression);
   switch (native.kind) {
     case NativeResult::kValue:
       // What the engine's text reads back as: «NaN» is the not-a-number of an invalid
       // operation, and negative zero is written «0».
-      if (std::isnan(native.value)) return InvalidOperationNaN();
-      if (native.value == 0) return 0.0;
+      if (std::isnan(native.value)) return {InvalidOperationNaN(), true};
+      if (native.value == 0) return {0.0, true};
       // The engine writes a few powers of two just above the smallest normal number one unit
       // short (2^-1011 as «4.556951262222748e-305»), and the line shows what its text says.
       if (IsTinyPowerOfTwo(native.value)) break;
-      return native.value;
-    case NativeResult::kEngineFails: return 0.0;  // the empty text a failure gives reads as 0
+      return {native.value, true};
+    case NativeResult::kEngineFails: return {0.0, false};  // the empty text reads as 0
     case NativeResult::kUnknown: break;
   }
-  return TextToNumber(EvaluateExpression(expression));
+  const Text text = EvaluateExpression(expression);
+  return {TextToNumber(text), !text.empty()};
 }
 
 TextList Evaluator::GlobalNames() {

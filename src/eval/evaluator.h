@@ -34,7 +34,16 @@ class Evaluator {
   // rounded once (EvaluateExactly); otherwise it is TextToNumber of EvaluateExpression, where the
   // arithmetic that the repair and the translation produce is answered natively, bit for bit as
   // the engine would, without compiling it, and everything else goes through the engine.
-  double EvaluateToNumber(std::string_view expression);
+  double EvaluateToNumber(std::string_view expression) { return Evaluate(expression).value; }
+
+  // The same number, and whether the expression evaluated at all: an empty expression, or one
+  // whose text is empty (a syntax or run-time error, too little memory, undefined, null or the
+  // empty string), reads as 0 but did not.
+  struct Number {
+    double value = 0;
+    bool evaluated = false;
+  };
+  Number Evaluate(std::string_view expression);
 
   // The names the engine's global object offers, for checking what an expression can reach.
   TextList GlobalNames();
