@@ -118,22 +118,23 @@ TEST(DecimalsBoxNormaliseTest, ReadsAWholeNumberAndWritesItBack) {
   };
   const Case cases[] = {
       {"", ""},
+      {" ", "0"},  // not empty, so it rounds, as it did while typed
       {"12", "12"},
       {"-12", "-12"},
       {"+12", "12"},
       {"7x", "7"},
       {"007", "7"},
       {"-007", "-7"},
-      {"0", ""},
-      {"-0", ""},
-      {"00", ""},
-      {"-", ""},
-      {"+", ""},
-      {"x7", ""},
+      {"0", "0"},
+      {"-0", "0"},
+      {"00", "0"},
+      {"-", "0"},
+      {"+", "0"},
+      {"x7", "0"},
       {"  \t5", "5"},
       {"5 6", "5"},
-      {"--5", ""},
-      {"- 5", ""},
+      {"--5", "0"},
+      {"- 5", "0"},
       {"3.9", "3"},
       {"2147483647", "2147483647"},
       {"2147483648", "2147483647"},
@@ -141,7 +142,7 @@ TEST(DecimalsBoxNormaliseTest, ReadsAWholeNumberAndWritesItBack) {
       {"-2147483648", "-2147483648"},
       {"-2147483649", "-2147483648"},
       {"-99999999999999999999999999", "-2147483648"},
-      {"\xA3\xB5", ""},  // a full-width «５» is no digit
+      {"\xA3\xB5", "0"},  // a full-width «５» is no digit
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecimalsBoxNormalise(c.text), c.expected) << "«" << c.text << "»";

@@ -54,9 +54,8 @@ bool SameResultLine(const LineResult& a, const LineResult& b) {
 }
 
 Text DecimalsBoxNormalise(std::string_view text) {
-  const std::int32_t value = ReadSaturatingInteger(text);
-  if (value == 0) return "";
-  return std::to_string(value);
+  if (text.empty()) return "";
+  return std::to_string(ReadSaturatingInteger(text));
 }
 
 static_assert(kEngineHeapBytes == Evaluator::kDefaultHeapLimit);

@@ -17,7 +17,8 @@ struct Settings {
 
 // The decimals box's text read as a whole number when the box loses the focus: leading white
 // space, an optional sign, the digits up to the first other character (none reads as 0), clamped
-// to a 32-bit integer and written back in decimal, with 0 written as the empty text.
+// to a 32-bit integer and written back in decimal. Only an empty box stays empty, since only it
+// means no rounding: «-» and «00» round to whole numbers, and so does the «0» they become.
 Text DecimalsBoxNormalise(std::string_view text);
 
 }  // namespace orlinde

@@ -186,12 +186,14 @@ TEST(WindowConformance, ModeAndDecimalsRecalculateEveryLine) {
   w->Type(kDecimals, "-");
   EXPECT_EQ(w->Text(kResults), "sqrt(4)+0.5=3\r\n1/3=0\r\n");
   EXPECT_EQ(w->Recalculations(), 5);
-  // The check box takes the focus from the decimals box, which reads its "-" as nothing and
-  // recalculates; then the unticking recalculates again.
+  // Leaving the box writes its "-" as «0», which still rounds to whole numbers: the results stay.
+  w->Press(kDecimals, Key::kTab);
+  EXPECT_EQ(w->Text(kDecimals), "0");
+  EXPECT_EQ(w->Recalculations(), 6);
+  EXPECT_EQ(w->Text(kResults), "sqrt(4)+0.5=3\r\n1/3=0\r\n");
   w->Click(kScientific);
-  EXPECT_EQ(w->Text(kDecimals), "");
   EXPECT_EQ(w->Recalculations(), 7);
-  EXPECT_EQ(w->Text(kResults), "(4)+50=54\r\n1/3=0.3333333333333\r\n");
+  EXPECT_EQ(w->Text(kResults), "(4)+50=54\r\n1/3=0\r\n");
 }
 
 TEST(WindowConformance, MoneyAddsUpAsOnPaperInEitherMode) {
@@ -232,8 +234,8 @@ TEST(WindowConformance, DecimalsBoxIsNormalisedWhenItLosesTheFocus) {
     int runs;  // from the focus leaving alone
   };
   const Case cases[] = {
-      {"7x", "7", 1},  {"007", "7", 1}, {"0", "", 1},
-      {"-0", "", 1},   {"00", "", 1},   {"-", "", 1},
+      {"7x", "7", 1},  {"007", "7", 1}, {"0", "0", 0},
+      {"-0", "0", 1},  {"00", "0", 1},  {"-", "0", 1},
       {"12", "12", 0}, {"-3", "-3", 0}, {"99999999999", "2147483647", 1},
       {" +5", "5", 1},
   };
@@ -319,22 +321,22 @@ TEST(WindowConformance, AboutOnAnEmptyInputGivesExactlyTheAboutText) {
   EXPECT_EQ(w->Text(kResults), FullRecalculation(*w));
 }
 
-// The about text goes directly in front, so its last line continues with the input's first;
+// The about text goes in front on lines of its own, so the input's first line keeps its result;
 // the caret goes to the start, as when a box's whole text is set.
 TEST(WindowConformance, AboutPutsTheAboutTextInFrontWithTheCaretAtTheStart) {
   const auto w = Open();
-  w->Paste(kInput, "1+2\n3");
+  w->Paste(kInput, "9*9\n3");
   w->Click(kAbout);
-  EXPECT_EQ(w->Text(kInput), About() + "1+2\r\n3");
+  EXPECT_EQ(w->Text(kInput), About() + "\r\n9*9\r\n3");
   EXPECT_EQ(w->Recalculations(), 2);
   const std::string results = w->Text(kResults);
-  EXPECT_EQ(LineCount(results), 12);
-  EXPECT_TRUE(results.ends_with("\r\n3=3\r\n")) << results;
+  EXPECT_EQ(LineCount(results), 13);
+  EXPECT_TRUE(results.ends_with("\r\n9*9=81\r\n3=3\r\n")) << results;
   EXPECT_EQ(results, FullRecalculation(*w));
   EXPECT_EQ(w->Selection(kInput), (BoxSelection{0, 0}));
 
   w->Click(kAbout);
-  EXPECT_EQ(w->Text(kInput), About() + About() + "1+2\r\n3");
+  EXPECT_EQ(w->Text(kInput), About() + "\r\n" + About() + "\r\n9*9\r\n3");
   EXPECT_EQ(w->Recalculations(), 3);
 }
 
@@ -383,7 +385,7 @@ TEST(WindowConformance, CtrlZTakesBackOnlyTheLastClearOrAbout) {
   EXPECT_EQ(w->Text(kResults), "1+2=3\r\n");
 
   w->Click(kAbout);
-  EXPECT_EQ(w->Text(kInput), About() + "1+2");
+  EXPECT_EQ(w->Text(kInput), About() + "\r\n1+2");
   w->Press(kInput, Key::kZ, kModifierCtrl);
   EXPECT_EQ(w->Text(kInput), "1+2");
   EXPECT_EQ(w->Text(kResults), "1+2=3\r\n");
@@ -665,16 +667,18 @@ TEST(WindowConformance, AnEditScriptGivesTheseResults) {
        "1+23*47-8=1074\r\n100-99.99=0.01\r\n(1+2)*3=9\r\n5=5\r\n"},
       {"关于", [](WindowDriver& w) { w.Click(kAbout); },
        "1.6*(160507)=256811.2\r\n=0\r\n=0\r\n=0\r\n2^2=4\r\n(4)=4\r\n(0-2)=-2\r\n(8)=8\r\n"
-       "(2)=2\r\n(2)+(2)+(2)=6\r\n(2)+(2)+(2)*1+23*47-8=1079\r\n100-99.99=0.01\r\n(1+2)*3=9\r\n"
-       "5=5\r\n"},
+       "(2)=2\r\n(2)+(2)+(2)=6\r\n(2)+(2)+(2)=6\r\n1+23*47-8=1074\r\n100-99.99=0.01\r\n"
+       "(1+2)*3=9\r\n5=5\r\n"},
       {"tick 科学计算", [](WindowDriver& w) { w.Click(kScientific); },
        "1.6（160507）=0\r\n=0\r\n=0\r\n=0\r\n2^2=4\r\nsqrt(4)=2\r\nabs(-2)=2\r\n"
        "log(8)=2.07944154168\r\nexp(2)=7.389056098931\r\ntan(2)+sin(2)+cos(2)=-1.691889272983\r\n"
-       "asin(2)+atan(2)+acos(2)1+23*47-8=0\r\n100-99.99=0.01\r\n（1+2）*3=9\r\n5=5\r\n"},
+       "asin(2)+atan(2)+acos(2)=-1.#IND\r\n1+23*47-8=1074\r\n100-99.99=0.01\r\n（1+2）*3=9\r\n"
+       "5=5\r\n"},
       {"decimals 2", [](WindowDriver& w) { w.Type(kDecimals, "2"); },
        "1.6（160507）=0.00\r\n=0.00\r\n=0.00\r\n=0.00\r\n2^2=4.00\r\nsqrt(4)=2.00\r\n"
        "abs(-2)=2.00\r\nlog(8)=2.08\r\nexp(2)=7.39\r\ntan(2)+sin(2)+cos(2)=-1.69\r\n"
-       "asin(2)+atan(2)+acos(2)1+23*47-8=0.00\r\n100-99.99=0.01\r\n（1+2）*3=9.00\r\n5=5.00\r\n"},
+       "asin(2)+atan(2)+acos(2)=-1.#IND\r\n1+23*47-8=1074.00\r\n100-99.99=0.01\r\n"
+       "（1+2）*3=9.00\r\n5=5.00\r\n"},
   };
   const auto w = Open();
   for (const Step& step : script) {
@@ -683,7 +687,7 @@ TEST(WindowConformance, AnEditScriptGivesTheseResults) {
       ASSERT_EQ(w->Text(kResults), step.results) << "after: " << step.what;
     }
   }
-  EXPECT_EQ(w->Text(kInput), About() + "1+23*47-8\r\n100-99.99\r\n（1+2）×3\r\n一共5元");
+  EXPECT_EQ(w->Text(kInput), About() + "\r\n1+23*47-8\r\n100-99.99\r\n（1+2）×3\r\n一共5元");
   EXPECT_EQ(w->Text(kDecimals), "2");
   EXPECT_TRUE(w->IsChecked(kScientific));
 }

@@ -159,16 +159,16 @@ click 超级链接框1
 about=$(input_text)
 checks=$((checks + 1))
 case "$about" in
-  " Orlinde v1.6（160507）${nl}"*"反三角函数：asin(2) + atan(2)+ acos(2)${before}") ;;
+  " Orlinde v1.6（160507）${nl}"*"反三角函数：asin(2) + atan(2)+ acos(2)${nl}${before}") ;;
   *) fail "关于 did not put the about text in front of the input"; printf '%q\n' "$about" >&2 ;;
 esac
-check_equal "about text's lines in the results" 15 "$(results | wc -l)"
+check_equal "about text's lines in the results" 16 "$(results | wc -l)"
 click 按钮3
 check_equal "CE empties the input" "(nothing copied)" "$(results)"
 click 编辑框1
 keys ctrl+z
 check_equal "Ctrl+Z after CE brings the input back" "$about" "$(input_text)"
-check_equal "and the results follow" 15 "$(results | wc -l)"
+check_equal "and the results follow" 16 "$(results | wc -l)"
 click 编辑框1
 keys ctrl+z
 check_equal "Ctrl+Z again takes CE's undo back (the box's single undo)" "(nothing copied)" \

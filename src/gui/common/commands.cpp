@@ -34,7 +34,11 @@ const Text& ScientificTooltipText() {
 }
 
 void ShowAbout(WindowServices& window) {
-  window.SetBoxText(Control::编辑框1, TextConcat(AboutText(), window.GetBoxText(Control::编辑框1)));
+  const Text input = window.GetBoxText(Control::编辑框1);
+  // A line break keeps the user's first line a line of its own, with its own result, rather
+  // than the end of the last example.
+  window.SetBoxText(Control::编辑框1, input.empty() ? AboutText()
+                                                   : TextConcat(AboutText(), kBoxLineBreak, input));
 }
 
 void CopyResults(WindowServices& window) {

@@ -19,7 +19,8 @@ const Text& AboutText();
 // The tooltip of the scientific-mode check box: its eight lines joined by "\r\n".
 const Text& ScientificTooltipText();
 
-// Puts AboutText directly in front of the input box's text (no line break between).
+// Puts AboutText in front of the input box's text, on lines of its own: with an empty input the
+// box holds exactly the about text.
 void ShowAbout(WindowServices& window);
 
 // Copies the whole results box to the clipboard; an empty box leaves the clipboard as it was.
