@@ -79,22 +79,27 @@ int Show(int argc, char** argv) {
 
   QString maximised;
   if (maximise) {
+    // Maximised, the window takes what the desktop offers and lays its controls out in it;
+    // made normal again, it goes back to its starting size.
     window.windowHandle()->showMaximized();
-    const bool back = QTest::qWaitFor(
-        [&] {
-          return window.windowHandle()->windowStates() == Qt::WindowNoState &&
-                 window.size() == MainWindow::kClientSize;
-        },
-        5000);
+    const bool grew = QTest::qWaitFor(
+        [&] { return window.width() > MainWindow::kClientSize.width(); }, 5000);
     // Typing makes the window draw and hand its next picture to the display, which is where a
     // compositor that disagrees with the window's size would end the program.
     input->moveCursor(QTextCursor::End);
     input->insertPlainText(QStringLiteral("\n3*4"));
     QTest::qWait(1000);
-    maximised = QStringLiteral("%1 %2x%3")
-                    .arg(back ? QStringLiteral("back") : QStringLiteral("stuck"))
-                    .arg(window.width())
-                    .arg(window.height());
+    const QSize large = window.size();
+    const bool filled = window.ControlWidget(Control::编辑框1)->geometry().right() ==
+                        window.width() - 2;
+    window.showNormal();
+    const bool back =
+        QTest::qWaitFor([&] { return window.size() == MainWindow::kClientSize; }, 5000);
+    maximised = QStringLiteral("%1 %2 %3")
+                    .arg(grew ? QStringLiteral("grew") : QStringLiteral("stayed"))
+                    .arg(filled ? QStringLiteral("filled") : QStringLiteral("unfilled"))
+                    .arg(back ? QStringLiteral("back") : QStringLiteral("stuck"));
+    std::fprintf(stderr, "maximised to %dx%d\n", large.width(), large.height());
   }
   QTest::qWait(200);
 

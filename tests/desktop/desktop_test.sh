@@ -175,7 +175,7 @@ expect_centred() {  # none|framed X Y
   awk -v r="$ratio" -v sw="$screen_w" -v sh="$screen_h" -v x="$x" -v y="$y" -v frame="$1" '
     function abs(v) { return v < 0 ? -v : v }
     BEGIN {
-      ex = int((sw / r - 428) / 2) * r; ey = int((sh / r - 367) / 2) * r
+      ex = int((sw / r - 428) / 2) * r; ey = int((sh / r - 387) / 2) * r
       # Without a window manager the client area is placed there; with one, its frame is.
       slack_x = 1; slack_y = 1
       if (frame != "none") { slack_x = 12 * r; slack_y = 40 * r }
@@ -184,9 +184,9 @@ expect_centred() {  # none|framed X Y
     }' || fail "not centred"
 }
 
-expect_survived_maximise() {
-  expect_report maximised "back 422x338"
-  expect_report size "422 338"
+expect_survived_maximise() {  # [what maximising did, where nobody maximises]
+  expect_report maximised "${1:-grew filled back}"
+  expect_report size "422 358"
   expect_report input '1+2\n3*4'
   expect_report results '1+2=3.00\n3*4=12.00\n'
 }
@@ -303,7 +303,8 @@ case $scenario in
     QT_SCALE_FACTOR=$factor probe_show
     expect_report platform xcb
     expect_report ratio "$factor"
-    expect_survived_maximise
+    # Without a window manager nobody maximises: the window stays as it is, and whole.
+    expect_survived_maximise "stayed filled back"
     screenshot_x "$shots/screen.png"
     read -r x y <<<"$(report position)"
     expect_centred none "$x" "$y"

@@ -16,7 +16,7 @@
 namespace orlinde {
 namespace {
 
-TEST(DesktopTest, TheWindowKeepsItsSizeAndTextWhenAskedToGrow) {
+TEST(DesktopTest, TheWindowGrowsWhenMaximisedAndComesBackWithItsText) {
   struct Case {
     const char* request;
     std::function<void(MainWindow&)> ask;
@@ -33,26 +33,21 @@ TEST(DesktopTest, TheWindowKeepsItsSizeAndTextWhenAskedToGrow) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     auto* input = static_cast<QPlainTextEdit*>(window.ControlWidget(Control::编辑框1));
+    QWidget* results = window.ControlWidget(Control::编辑框2);
     QTest::keyClicks(input, QStringLiteral("1+2"));
-    bool grew = false;
-    QMetaObject::Connection watch = QObject::connect(
-        window.windowHandle(), &QWindow::widthChanged,
-        [&](int width) { grew = grew || width > MainWindow::kClientSize.width(); });
     c.ask(window);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] {
-          return window.windowHandle()->windowStates() == Qt::WindowNoState &&
-                 window.size() == MainWindow::kClientSize &&
-                 window.maximumSize() == MainWindow::kClientSize;
-        },
-        3000))
-        << c.request << ": " << window.width() << "x" << window.height() << " state "
-        << window.windowHandle()->windowStates();
-    QObject::disconnect(watch);
-    // The platform did make the window large for a moment: the way back was really taken.
-    EXPECT_TRUE(grew) << c.request;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return window.width() > MainWindow::kClientSize.width(); }, 3000))
+        << c.request;
+    // The boxes take the room: they reach the right edge less the margin they had.
+    EXPECT_EQ(input->geometry().right(), window.width() - 2) << c.request;
+    EXPECT_EQ(results->geometry().right(), window.width() - 2) << c.request;
+    EXPECT_GT(input->height(), 144) << c.request;
+    window.showNormal();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.size() == MainWindow::kClientSize; }, 3000))
+        << c.request << ": " << window.width() << "x" << window.height();
+    EXPECT_EQ(input->geometry(), QRect(1, 32, 420, 144)) << c.request;
     EXPECT_TRUE(window.isVisible()) << c.request;
-    EXPECT_EQ(window.minimumSize(), MainWindow::kClientSize) << c.request;
     EXPECT_EQ(input->toPlainText(), QStringLiteral("1+2")) << c.request;
   }
 }

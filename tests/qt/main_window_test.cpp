@@ -42,7 +42,7 @@ namespace {
 constexpr Control kAllControls[] = {
     Control::编辑框1, Control::编辑框2, Control::编辑框3, Control::选择框1,     Control::选择框2,
     Control::按钮1,   Control::按钮2,   Control::按钮3,   Control::超级链接框1, Control::标签1,
-    Control::标签2,   Control::图片框1, Control::图片框2, Control::脚本组件2,
+    Control::标签2,   Control::图片框1, Control::图片框2, Control::脚本组件2, Control::状态栏1,
 };
 
 // A shown, active main window and ways to reach its controls by name.
@@ -144,6 +144,7 @@ TEST_F(MainWindowTest, ControlsHaveTheirCaptionsPositionsAndSizes) {
       {Control::标签2, {16, 7, 216, 24}, "计算文本中的数学算式（每行）"},
       {Control::编辑框2, {1, 216, 420, 120}, nullptr},
       {Control::编辑框1, {1, 32, 420, 144}, nullptr},
+      {Control::状态栏1, {4, 338, 414, 20}, nullptr},
   };
   for (const Case& c : cases) {
     QWidget* widget = w.Find(c.control);
@@ -165,19 +166,19 @@ TEST_F(MainWindowTest, ControlsHaveTheirCaptionsPositionsAndSizes) {
   }
 }
 
-TEST_F(MainWindowTest, WindowIsFixedCentredAndCaptioned) {
+TEST_F(MainWindowTest, WindowStartsAtItsLeastSizeCentredAndCaptioned) {
   EXPECT_EQ(w.window.windowTitle(), QStringLiteral("Orlinde"));
-  EXPECT_EQ(w.window.size(), QSize(422, 338));
-  EXPECT_EQ(w.window.minimumSize(), QSize(422, 338));
-  EXPECT_EQ(w.window.maximumSize(), QSize(422, 338));
+  EXPECT_EQ(w.window.size(), QSize(422, 358));
+  EXPECT_EQ(w.window.minimumSize(), QSize(422, 358));
+  EXPECT_EQ(w.window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
   const Qt::WindowFlags flags = w.window.windowFlags();
   EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
-  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
   EXPECT_FALSE(flags.testFlag(Qt::WindowStaysOnTopHint));
   const QRect screen = w.window.screen()->geometry();
   EXPECT_EQ(w.window.pos(), QPoint(screen.x() + (screen.width() - 428) / 2,
-                                   screen.y() + (screen.height() - 367) / 2));
+                                   screen.y() + (screen.height() - 387) / 2));
   EXPECT_FALSE(w.window.windowIcon().isNull());
   EXPECT_EQ(w.window.windowIcon().pixmap(16, 16).size(), QSize(16, 16));
   const QPixmap picture = w.Find<QLabel>(Control::图片框1)->pixmap();

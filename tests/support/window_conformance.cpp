@@ -251,23 +251,34 @@ TEST(WindowConformance, DecimalsBoxIsNormalisedWhenItLosesTheFocus) {
   }
 }
 
-// The calculate button takes the focus before its click: a box that changes as it loses the
-// focus recalculates first.
-TEST(WindowConformance, CalculateClickedFromTheDecimalsBoxRunsTwiceWhenTheBoxChanges) {
-  struct Case {
-    const char* decimals;
-    const char* after;
-    int runs;
-  };
-  for (const Case& c : {Case{"007", "7", 2}, Case{"12", "12", 1}}) {
+// A click on the calculate button leaves the focus in the decimals box, so the box keeps its
+// text as typed, which the recalculation reads as it reads it while typing.
+TEST(WindowConformance, CalculateClickedFromTheDecimalsBoxLeavesTheBoxAsItIs) {
+  for (const char* decimals : {"007", "12"}) {
     const auto w = Open();
-    w->Paste(kDecimals, c.decimals);
+    w->Type(kInput, "1/8");
+    w->Paste(kDecimals, decimals);
     const int before = w->Recalculations();
     w->Click(kCalculate);
-    EXPECT_EQ(w->Focus(), kCalculate) << c.decimals;
-    EXPECT_EQ(w->Text(kDecimals), c.after) << c.decimals;
-    EXPECT_EQ(w->Recalculations() - before, c.runs) << c.decimals;
+    EXPECT_EQ(w->Focus(), kDecimals) << decimals;
+    EXPECT_EQ(w->Text(kDecimals), decimals) << decimals;
+    EXPECT_EQ(w->Recalculations() - before, 1) << decimals;
   }
+}
+
+// Buttons and check boxes do not take the focus a click would give them: what is typed next,
+// Space and Ctrl+Z among it, goes to the box that had the focus.
+TEST(WindowConformance, AClickOnAButtonOrCheckBoxLeavesTheFocusInTheBox) {
+  for (const Control clicked : {kCalculate, kCopy, kClear, kScientific, kOnTop, kAbout}) {
+    const auto w = Open();
+    w->Type(kInput, "2*3");
+    w->Click(clicked);
+    EXPECT_EQ(w->Focus(), kInput) << ControlName(clicked);
+  }
+  const auto w = Open();
+  w->Type(kResults, "x");
+  w->Click(kCopy);
+  EXPECT_EQ(w->Focus(), kResults);
 }
 
 TEST(WindowConformance, NormalisingPutsTheCaretAtTheStartOfTheFormerSelection) {

@@ -20,6 +20,7 @@ enum class ControlKind {
   kPanel,    // a group that holds other controls
   kLineBox,  // a single-line box
   kTextBox,  // a multi-line box that wraps at its width
+  kStatus,   // a line of text that screen readers read as a status, with a menu of its own
   kHidden,   // never shown
 };
 
@@ -36,9 +37,11 @@ struct ControlRow {
   int font_pixels;                   // at 96 DPI
 };
 
-// The client area: the controls reach x = 421 and y = 336, with a pixel's margin.
+// The client area at its starting and smallest size: the controls reach x = 421 and, above the
+// status line, y = 336, with a pixel's margin; the status line takes the 20 pixels below.
+inline constexpr int kStatusLineHeight = 20;
 inline constexpr int kClientWidth = 422;
-inline constexpr int kClientHeight = 338;
+inline constexpr int kClientHeight = 338 + kStatusLineHeight;
 
 // The font heights in pixels at 96 DPI: the controls' and the about link's.
 inline constexpr int kFontPixels = 12;
@@ -79,6 +82,8 @@ inline constexpr ControlRow kControls[] = {
      "每行显示一个算式和它的值", kFontPixels},
     {Control::编辑框1, ControlKind::kTextBox, 1, 32, 420, 144, "", "输入",
      "每行一个算式，修改后立即计算", kFontPixels},
+    {Control::状态栏1, ControlKind::kStatus, 4, 338, 414, kStatusLineHeight, "", "合计",
+     "算出值的行的求和、平均值和计数；有选中时只算选中的行", kFontPixels},
 };
 
 // Tab and Shift+Tab move the focus in reading order, from the check boxes at the top to the
@@ -86,6 +91,16 @@ inline constexpr ControlRow kControls[] = {
 inline constexpr Control kTabOrder[] = {Control::选择框2, Control::选择框1, Control::编辑框1,
                                         Control::按钮3,   Control::按钮2,   Control::按钮1,
                                         Control::编辑框3, Control::编辑框2};
+
+// Where a control lies: its edges in the client area or, inside the panel, in the panel.
+struct ControlPlace {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+
+  bool operator==(const ControlPlace&) const = default;
+};
 
 // The control's row of the table.
 constexpr const ControlRow& RowOf(Control control) {
@@ -105,6 +120,50 @@ constexpr bool InPanel(Control control) {
 constexpr int ScaleToDpi(int pixels, int dpi) {
   const long long product = static_cast<long long>(pixels) * dpi;
   return static_cast<int>(product >= 0 ? (product + 48) / 96 : -((-product + 48) / 96));
+}
+
+// A control's place in a client area of `client_width` by `client_height` pixels at `dpi` dots
+// per inch. At the starting size every control lies where the table puts it (scaled); a larger
+// area gives its extra height to the input and results boxes in the ratio 144 : 120, with the
+// button row and the panel between them moving down, and its extra width to the two boxes and
+// the status line, while the check boxes and the panel keep their distance to the right edge.
+// A smaller area is taken as the starting size.
+constexpr ControlPlace PlaceOf(Control control, int client_width, int client_height, int dpi) {
+  const ControlRow& row = RowOf(control);
+  ControlPlace place{ScaleToDpi(row.left, dpi), ScaleToDpi(row.top, dpi),
+                     ScaleToDpi(row.left + row.width, dpi) - ScaleToDpi(row.left, dpi),
+                     ScaleToDpi(row.top + row.height, dpi) - ScaleToDpi(row.top, dpi)};
+  const int wider = client_width - ScaleToDpi(kClientWidth, dpi);
+  const int taller = client_height - ScaleToDpi(kClientHeight, dpi);
+  const int extra_width = wider > 0 ? wider : 0;
+  const int extra_height = taller > 0 ? taller : 0;
+  const int input_extra = extra_height * 144 / (144 + 120);
+  switch (control) {
+    case Control::编辑框1:
+      place.width += extra_width;
+      place.height += input_extra;
+      break;
+    case Control::编辑框2:
+      place.top += input_extra;
+      place.width += extra_width;
+      place.height += extra_height - input_extra;
+      break;
+    case Control::状态栏1:
+      place.top += extra_height;
+      place.width += extra_width;
+      break;
+    case Control::按钮1:
+    case Control::按钮2:
+    case Control::按钮3: place.top += input_extra; break;
+    case Control::图片框2:
+      place.left += extra_width;
+      place.top += input_extra;
+      break;
+    case Control::选择框1:
+    case Control::选择框2: place.left += extra_width; break;
+    default: break;  // the heading, the about link and what lies inside the panel stay
+  }
+  return place;
 }
 
 }  // namespace orlinde

@@ -18,6 +18,7 @@ const char* ControlName(Control control) {
     case Control::图片框1: return "图片框1";
     case Control::图片框2: return "图片框2";
     case Control::脚本组件2: return "脚本组件2";
+    case Control::状态栏1: return "状态栏1";
   }
   return "";
 }

@@ -3,6 +3,7 @@
 // Nothing here knows about a toolkit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -26,7 +27,10 @@ enum class Control {
   图片框1,
   图片框2,
   脚本组件2,
+  状态栏1,  // the status line: the total of the lines
 };
+
+inline constexpr std::size_t kControlCount = static_cast<std::size_t>(Control::状态栏1) + 1;
 
 // How a multi-line box's text reads a line break, in both windows.
 inline constexpr std::string_view kBoxLineBreak = "\r\n";

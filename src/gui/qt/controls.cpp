@@ -1,11 +1,16 @@
 #include "gui/qt/controls.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 
+#include "gui/common/status_line.h"
 #include "gui/common/window_services.h"
 #include "gui/qt/box_layout.h"
 #include "gui/qt/box_text.h"
@@ -19,6 +24,12 @@ TextBox::TextBox(QWidget* parent) : QPlainTextEdit(parent) {
   // Breaking lines anywhere keeps the layout linear: preferring word boundaries makes Qt's layout
   // of a long line without one (a pasted expression of a million characters) take minutes.
   setWordWrapMode(QTextOption::WrapAnywhere);
+  // Arithmetic reads left to right. Said once here, an empty line need not ask the input method
+  // which way it runs, which Qt's Wayland input method answers with a crash where the
+  // compositor offers no keyboard.
+  QTextOption option = document()->defaultTextOption();
+  option.setTextDirection(Qt::LeftToRight);
+  document()->setDefaultTextOption(option);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setTabChangesFocus(true);
@@ -135,6 +146,59 @@ void HyperlinkLabel::mouseDoubleClickEvent(QMouseEvent* event) {
 CheckBox::CheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent) {}
 
 bool CheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+namespace {
+
+// What a screen reader reads of the status line: its name, and the figures as its value.
+class AccessibleStatusLine : public QAccessibleWidget {
+ public:
+  explicit AccessibleStatusLine(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StatusBar) {}
+
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Value) return static_cast<const QLabel*>(widget())->text();
+    return QAccessibleWidget::text(kind);
+  }
+};
+
+QAccessibleInterface* AccessibleStatusLineFactory(const QString& class_name, QObject* object) {
+  if (class_name != QLatin1String("orlinde::StatusLine") || !object->isWidgetType()) return nullptr;
+  return new AccessibleStatusLine(static_cast<QWidget*>(object));
+}
+
+}  // namespace
+
+StatusLine::StatusLine(QWidget* parent) : QLabel(parent) {
+  static const bool factory_installed = [] {
+    QAccessible::installFactory(AccessibleStatusLineFactory);
+    return true;
+  }();
+  (void)factory_installed;
+  setTextFormat(Qt::PlainText);
+  setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+void StatusLine::SetStatus(const QString& text) {
+  if (text == this->text()) return;
+  setText(text);
+  if (QAccessible::isActive()) {
+    QAccessibleValueChangeEvent changed(this, text);
+    QAccessible::updateAccessibility(&changed);
+  }
+}
+
+void StatusLine::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  int item = 0;
+  for (const StatusCommand command : kStatusCommands) {
+    const QString caption = QString::fromUtf8(StatusCommandCaption(command).data(),
+                                              static_cast<qsizetype>(StatusCommandCaption(command).size()));
+    QAction* action = menu.addAction(caption);
+    connect(action, &QAction::triggered, this, [this, item] { emit MenuItemChosen(item); });
+    ++item;
+  }
+  menu.exec(event->globalPos());
+  event->accept();
+}
 
 ScriptComponent::ScriptComponent(QWidget* parent) : QWidget(parent) { setVisible(false); }
 

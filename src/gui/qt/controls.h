@@ -1,6 +1,7 @@
 // The window's own kinds of control: the Qt widgets with the few behaviours of their own that
 // the main window needs (key events passed on first, a decimals box that refuses letters, a
-// hyperlink label, check boxes clickable over their whole area, the engine's place).
+// hyperlink label, check boxes clickable over their whole area, the status line, the engine's
+// place).
 #pragma once
 
 #include <QCheckBox>
@@ -101,6 +102,25 @@ class CheckBox : public QCheckBox {
 
  protected:
   bool hitButton(const QPoint& pos) const override;
+};
+
+// 状态栏1: the total of the lines. Screen readers find it as a status bar named by its accessible
+// name whose value is the text shown; its context menu offers the window's copy commands.
+class StatusLine : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit StatusLine(QWidget* parent);
+
+  // Shows the text and tells screen readers that the value changed.
+  void SetStatus(const QString& text);
+
+ signals:
+  // The menu item at this place of the menu was chosen.
+  void MenuItemChosen(int item);
+
+ protected:
+  void contextMenuEvent(QContextMenuEvent* event) override;
 };
 
 // 脚本组件2: never shown; it stands where the window's engine is named among its controls, while

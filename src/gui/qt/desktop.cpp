@@ -3,9 +3,6 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QPointer>
-#include <QTimer>
-#include <QWindow>
 
 #include "gui/qt/artwork.h"
 #include "gui/qt/controls.h"
@@ -36,13 +33,10 @@ void SetBoxColours(QWidget* box, const WindowColours& colours) {
   box->setPalette(palette);
 }
 
-// Keeps the window's colours derived from the palette, and its size fixed, for its life.
+// Keeps the window's colours derived from the palette for its life.
 class DesktopAdapter : public QObject {
  public:
   explicit DesktopAdapter(MainWindow& window) : QObject(&window), window_(window) {
-    restore_timer_.setSingleShot(true);
-    restore_timer_.setInterval(1000);
-    connect(&restore_timer_, &QTimer::timeout, this, [this] { Restore(); });
     window_.installEventFilter(this);
   }
 
@@ -55,84 +49,13 @@ class DesktopAdapter : public QObject {
       case QEvent::StyleChange:
         ApplyWindowColours(window_, DeriveWindowColours(ThemeColoursOf(window_.palette())));
         break;
-      case QEvent::Show: WatchWindowState(); break;
-      case QEvent::Resize:
-        if (leaving_full_size_) OnSizeChanged();
-        break;
       default: break;
     }
     return false;
   }
 
  private:
-  void WatchWindowState() {
-    QWindow* handle = window_.windowHandle();
-    if (handle == nullptr || handle == watched_) return;
-    watched_ = handle;
-    connect(handle, &QWindow::windowStateChanged, this,
-            [this](Qt::WindowState state) { OnWindowStateChanged(state); });
-  }
-
-  // A Wayland compositor that maximises a window expects the window to take the whole size it
-  // offers, and ends the connection (and with it the program and the user's text) when it
-  // does not. So the fixed size is lifted the moment the request is made, before the compositor
-  // answers, and the window goes back to normal, and fixed again, once it has the large size.
-  void OnWindowStateChanged(Qt::WindowState state) {
-    if (state == Qt::WindowMaximized || state == Qt::WindowFullScreen) {
-      if (!leaving_full_size_) {
-        leaving_full_size_ = true;
-        window_.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-      }
-      // A platform that ignores the request never resizes the window; it is put back anyway.
-      restore_timer_.start();
-      OnSizeChanged();
-    } else if (state == Qt::WindowNoState && leaving_full_size_) {
-      OnSizeChanged();
-    }
-  }
-
-  void OnSizeChanged() {
-    const bool normal_size = window_.size() == MainWindow::kClientSize;
-    const Qt::WindowStates states = window_.windowHandle() != nullptr
-                                        ? window_.windowHandle()->windowStates()
-                                        : window_.windowState();
-    const bool full_size = states & (Qt::WindowMaximized | Qt::WindowFullScreen);
-    if (!normal_size && full_size) {
-      // The platform made the window large: ask for it back, after this event.
-      QTimer::singleShot(0, this, [this] { RequestNormal(); });
-    } else if (normal_size && !full_size) {
-      Finish();
-    }
-  }
-
-  // Asked of the native window, whose state is the platform's; the widget learns its state
-  // from the platform later, and may not know yet that it is maximised.
-  void RequestNormal() {
-    QWindow* handle = window_.windowHandle();
-    if (!leaving_full_size_ || handle == nullptr) return;
-    handle->setWindowStates(handle->windowStates() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
-  }
-
-  void Restore() {
-    if (!leaving_full_size_) return;
-    RequestNormal();
-    if (window_.size() != MainWindow::kClientSize) {
-      restore_timer_.start();  // asked again until the platform gives the size back
-      return;
-    }
-    Finish();
-  }
-
-  void Finish() {
-    restore_timer_.stop();
-    leaving_full_size_ = false;
-    window_.setFixedSize(MainWindow::kClientSize);
-  }
-
   MainWindow& window_;
-  QPointer<QWindow> watched_;
-  bool leaving_full_size_ = false;
-  QTimer restore_timer_;
 };
 
 }  // namespace

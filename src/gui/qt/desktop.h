@@ -1,7 +1,6 @@
 // What the window does to suit the desktop it is shown on: its colours come from the theme and
 // follow a change of theme while it runs; the on-top box is disabled, and says why, where the
-// platform cannot keep a window on top; and the window keeps its one size when a title bar that
-// the program does not draw asks to maximise it.
+// platform cannot keep a window on top.
 #pragma once
 
 #include <QString>

@@ -6,8 +6,11 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QShortcut>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QToolTip>
@@ -28,15 +31,15 @@
 namespace orlinde {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
-  static_assert(static_cast<std::size_t>(Control::脚本组件2) + 1 == kControlCount,
-                "one widget for every control");
   setObjectName(QStringLiteral("MainWindow"));
   setWindowTitle(QStringLiteral("Orlinde"));
   setWindowIcon(WindowIcon());
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                 Qt::WindowCloseButtonHint);
-  setFixedSize(kClientSize);
+                 Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+  // The designed size is where the window starts and the least it can be made.
+  setMinimumSize(kClientSize);
+  resize(kClientSize);
   setAttribute(Qt::WA_AlwaysShowToolTips);
   setFont(ControlFont(kFontPixels));
   QToolTip::setFont(ControlFont(kFontPixels));
@@ -87,13 +90,19 @@ void MainWindow::CreateControls() {
         widget = new TextBox(parent);
         (row.control == Control::编辑框1 ? input_ : results_) = static_cast<TextBox*>(widget);
         break;
+      case ControlKind::kStatus: widget = status_ = new StatusLine(parent); break;
       case ControlKind::kHidden: widget = script_ = new ScriptComponent(parent); break;
     }
-    widget->setGeometry(row.left, row.top, row.width, row.height);
+    // A click on a button or a check box leaves the focus where the typing was; Tab still
+    // reaches them.
+    if (row.kind == ControlKind::kButton || row.kind == ControlKind::kCheckBox) {
+      widget->setFocusPolicy(Qt::TabFocus);
+    }
     if (row.font_pixels != kFontPixels) widget->setFont(ControlFont(row.font_pixels));
     Register(row.control, widget, QString::fromUtf8(row.accessible_name),
              QString::fromUtf8(row.description));
   }
+  LayOutControls();
   ControlWidget(Control::选择框2)->setToolTip(TextToBoxString(ScientificTooltipText()));
   static_cast<QLabel*>(ControlWidget(Control::标签1))->setBuddy(decimals_);
   // Each made control goes below the ones made before it, so the earlier ones stay on top where
@@ -123,6 +132,18 @@ void MainWindow::BindEvents() {
   connect(static_cast<QPushButton*>(ControlWidget(Control::按钮3)), &QPushButton::clicked, this,
           [this] { ClearInput(*this); });
   connect(about_, &HyperlinkLabel::LeftPressed, this, [this] { ShowAbout(*this); });
+  connect(status_, &StatusLine::MenuItemChosen, this, [this](int item) { RunStatusMenuItem(item); });
+
+  // The status line follows the selection of the box selected in last, and the results follow
+  // the input's current line.
+  for (TextBox* box : {input_, results_}) {
+    const Control control = box == input_ ? Control::编辑框1 : Control::编辑框2;
+    connect(box, &QPlainTextEdit::selectionChanged, this, [this, control] {
+      selection_box_ = control;
+      UpdateStatus();
+    });
+  }
+  connect(input_, &QPlainTextEdit::cursorPositionChanged, this, [this] { FollowInputLine(); });
 
   connect(input_, &TextBox::KeyPressed, this, [this](int key, std::uint32_t modifiers) {
     SelectAllOnCtrlA(*this, Control::编辑框1, key, modifiers);
@@ -140,20 +161,88 @@ void MainWindow::CentreOnScreen() {
   const QScreen* screen = this->screen();
   if (screen == nullptr) return;
   const QRect area = screen->geometry();  // the whole screen, not the work area
-  move(area.x() + (area.width() - kOuterSize.width()) / 2,
-       area.y() + (area.height() - kOuterSize.height()) / 2);
+  const QSize outer = size() + kFrameSize;
+  move(area.x() + (area.width() - outer.width()) / 2,
+       area.y() + (area.height() - outer.height()) / 2);
+}
+
+void MainWindow::LayOutControls() {
+  for (const ControlRow& row : kControls) {
+    const ControlPlace place = PlaceOf(row.control, width(), height(), 96);
+    ControlWidget(row.control)->setGeometry(place.left, place.top, place.width, place.height);
+  }
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOutControls();
+  FollowInputLine();
+}
+
+std::optional<LineSpan> MainWindow::SelectedLineSpan() const {
+  const TextBox* box = selection_box_ == Control::编辑框2 ? results_ : input_;
+  const QTextCursor cursor = box->textCursor();
+  if (!cursor.hasSelection()) return std::nullopt;
+  QTextDocument* document = box->document();
+  const QTextBlock start = document->findBlock(cursor.selectionStart());
+  const QTextBlock end = document->findBlock(cursor.selectionEnd());
+  return SelectedLines(static_cast<std::size_t>(start.blockNumber()),
+                       static_cast<std::size_t>(end.blockNumber()),
+                       cursor.selectionEnd() == end.position(), false);
+}
+
+void MainWindow::UpdateStatus() {
+  status_->SetStatus(TextToBoxString(StatusLineText(*session_, SelectedLineSpan())));
+}
+
+void MainWindow::RunStatusMenuItem(int item) {
+  if (item < 0 || item >= static_cast<int>(std::size(kStatusCommands))) return;
+  SetClipboardText(StatusCommandText(*session_, SelectedLineSpan(),
+                                     kStatusCommands[static_cast<std::size_t>(item)],
+                                     kBoxLineBreak));
+}
+
+void MainWindow::FollowInputLine() {
+  const int line = input_->textCursor().blockNumber();
+  const QTextBlock result = results_->document()->findBlockByNumber(line);
+  if (!result.isValid()) {
+    results_->setExtraSelections({});
+    return;
+  }
+  // The scroll bar of a plain text box counts visual lines, wrapped ones included.
+  QScrollBar* bar = results_->verticalScrollBar();
+  const int first = result.firstLineNumber();
+  const int last = first + std::max(result.lineCount(), 1) - 1;
+  const int spacing = std::max(results_->fontMetrics().lineSpacing(), 1);
+  const int visible = std::max(results_->viewport()->height() / spacing, 1);
+  if (first < bar->value()) {
+    bar->setValue(first);
+  } else if (last >= bar->value() + visible) {
+    bar->setValue(std::min(first, last - visible + 1));
+  }
+  QTextEdit::ExtraSelection mark;
+  mark.cursor = QTextCursor(result);
+  QColor colour = results_->palette().color(QPalette::Active, QPalette::Highlight);
+  colour.setAlpha(48);
+  mark.format.setBackground(colour);
+  mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+  results_->setExtraSelections({mark});
 }
 
 void MainWindow::CalculateAll() {
   ++calculate_all_runs_;
   orlinde::CalculateAll(*this, *session_);
   updater_->TakeFullCalculation();
+  UpdateStatus();
+  FollowInputLine();
   if (on_calculated_all) on_calculated_all();
 }
 
 void MainWindow::Recalculate() {
   ++calculate_all_runs_;
   updater_->Recalculate({IsChecked(Control::选择框2), GetBoxText(Control::编辑框3)});
+  UpdateStatus();
+  FollowInputLine();
   if (on_calculated_all) on_calculated_all();
 }
 

@@ -15,6 +15,7 @@
 
 #include "calc/session.h"
 #include "gui/common/control_table.h"
+#include "gui/common/status_line.h"
 #include "gui/common/window_services.h"
 
 class QCheckBox;
@@ -27,15 +28,17 @@ class DecimalsBox;
 class ResultsUpdater;
 class HyperlinkLabel;
 class ScriptComponent;
+class StatusLine;
 
 // Not a Q_OBJECT: the moc cannot read the control names of the window-services header, and the
 // window needs no signals or slots of its own.
 class MainWindow : public QWidget, public WindowServices {
  public:
-  // The client area; the window manager adds the frame around it.
+  // The client area at the start and at its smallest; the window manager adds the frame around
+  // it.
   static constexpr QSize kClientSize{kClientWidth, kClientHeight};
-  // The size with the frame that the window is centred by.
-  static constexpr QSize kOuterSize{428, 367};
+  // What the frame adds, by which the window is centred before the window manager has framed it.
+  static constexpr QSize kFrameSize{6, 29};
 
   explicit MainWindow(QWidget* parent = nullptr);
   ~MainWindow() override;
@@ -53,6 +56,13 @@ class MainWindow : public QWidget, public WindowServices {
   TextBox* InputBox() const { return input_; }
   TextBox* ResultsBox() const { return results_; }
   DecimalsBox* DecimalsBoxWidget() const { return decimals_; }
+  StatusLine* StatusLineWidget() const { return status_; }
+
+  // The lines the status line's figures are taken over: those a selection in the box that was
+  // selected in last touches, or every line when it selects nothing.
+  std::optional<LineSpan> SelectedLineSpan() const;
+  // Runs the status line's menu item at this place of its menu.
+  void RunStatusMenuItem(int item);
 
   // The full recalculation of the calculate button: every line of the input anew.
   void CalculateAll();
@@ -79,9 +89,9 @@ class MainWindow : public QWidget, public WindowServices {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  static constexpr std::size_t kControlCount = 14;
   static std::size_t Index(Control control) { return static_cast<std::size_t>(control); }
 
   void CreateControls();
@@ -89,6 +99,10 @@ class MainWindow : public QWidget, public WindowServices {
   void Register(Control control, QWidget* widget, const QString& accessible_name,
                 const QString& description = {});
   void CentreOnScreen();
+  void LayOutControls();
+  void UpdateStatus();
+  // Scrolls the results so that the result of the input's current line is in view, and marks it.
+  void FollowInputLine();
   void OnWidgetTextChanged(Control box);
   void RaiseTextChanged(Control box);
   void ReplaceInputText(const Text& text);
@@ -100,12 +114,15 @@ class MainWindow : public QWidget, public WindowServices {
   DecimalsBox* decimals_ = nullptr;
   HyperlinkLabel* about_ = nullptr;
   ScriptComponent* script_ = nullptr;
+  StatusLine* status_ = nullptr;
   std::unique_ptr<CalculationSession> session_;
   std::unique_ptr<ResultsUpdater> updater_;
 
   // Boxes whose own change notifications are held back while the program replaces their text.
   std::bitset<kControlCount> silenced_;
   int calculate_all_runs_ = 0;
+  // The box whose selection the status line follows: the one selected in last.
+  Control selection_box_ = Control::编辑框1;
 
   // The move that follows the mouse where the window manager offers none.
   struct Drag {

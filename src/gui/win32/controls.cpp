@@ -39,6 +39,8 @@ WindowKind WindowKindOf(ControlKind kind) {
     // SS_NOTIFY makes the link take the mouse itself instead of letting it through.
     case ControlKind::kLink: return {L"STATIC", kLabel | SS_NOTIFY, 0};
     case ControlKind::kLabel: return {L"STATIC", kLabel, 0};
+    // The status line ends in "…" where it does not fit rather than cutting a figure off.
+    case ControlKind::kStatus: return {L"STATIC", kLabel | SS_NOTIFY | SS_ENDELLIPSIS, 0};
     case ControlKind::kPicture: return {L"STATIC", kChild | SS_ICON | SS_CENTERIMAGE, 0};
     case ControlKind::kPanel: return {kPanelClass, kChild | WS_CLIPCHILDREN, WS_EX_CONTROLPARENT};
     case ControlKind::kLineBox:

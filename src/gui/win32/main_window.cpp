@@ -32,8 +32,6 @@ std::unique_ptr<MainWindow> MainWindow::Create(HINSTANCE instance) {
 }
 
 MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
-  static_assert(static_cast<std::size_t>(Control::脚本组件2) + 1 == kControlCount,
-                "one window for every control");
   static bool registered = false;
   if (!registered) {
     registered = true;

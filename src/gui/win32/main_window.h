@@ -61,7 +61,6 @@ class MainWindow : public WindowServices {
   void AddTooltip(Control control, const Text& text, bool balloon, bool centred);
 
  private:
-  static constexpr std::size_t kControlCount = 14;
   static std::size_t Index(Control control) { return static_cast<std::size_t>(control); }
 
   explicit MainWindow(HINSTANCE instance);
