@@ -61,6 +61,11 @@ class CalculationSession {
   std::size_t LineCount() const { return entries_.size(); }
   const Text& Line(std::size_t i) const { return entries_[i].line; }
   const LineResult& Result(std::size_t i) const { return entries_[i].result; }
+  // Calls `visit` with the results of lines [first, first + count), in order.
+  template <typename Visit>
+  void ForEachResult(std::size_t first, std::size_t count, Visit visit) const {
+    entries_.ForEach(first, count, [&visit](const Entry& entry) { visit(entry.result); });
+  }
 
   // The result lines of lines [first, first + count), each followed by `line_break`.
   Text ResultLines(std::size_t first, std::size_t count, std::string_view line_break) const;
