@@ -73,6 +73,28 @@ TEST(CliArguments, ReadTheSettings) {
   }
 }
 
+TEST(CliArguments, ReadWhatIsWritten) {
+  struct Case {
+    std::vector<std::string> args;
+    bool values, total;
+    std::vector<Source> sources;
+  } cases[] = {
+      {{"1"}, false, false, {Line("1")}},
+      {{"--values", "1"}, true, false, {Line("1")}},
+      {{"--total"}, false, true, {kStdin}},
+      {{"--total", "-f", "a", "--values"}, true, true, {File("a")}},
+      // After "--" they are lines.
+      {{"--values", "--", "--total"}, true, false, {Line("--total")}},
+  };
+  for (const Case& c : cases) {
+    const ParsedArguments parsed = ParseArguments(c.args);
+    ASSERT_EQ(parsed.action, Action::kRun) << parsed.error;
+    EXPECT_EQ(parsed.options.values, c.values) << c.args.front();
+    EXPECT_EQ(parsed.options.total, c.total) << c.args.front();
+    EXPECT_EQ(parsed.options.sources, c.sources) << c.args.front();
+  }
+}
+
 TEST(CliArguments, AnswerHelpAndVersionAtOnce) {
   struct Case {
     std::vector<std::string> args;
@@ -128,6 +150,9 @@ TEST(CliArguments, RefuseBadUsageWithAReason) {
   } cases[] = {
       {{"--frobnicate"}, "unknown option --frobnicate"},
       {{"--scientific=1"}, "unknown option --scientific=1"},
+      {{"--total=yes"}, "unknown option --total=yes"},
+      {{"--values="}, "unknown option --values="},
+      {{"--totals"}, "unknown option --totals"},
       {{"--decimalsx"}, "unknown option --decimalsx"},
       {{"--decimals"}, "--decimals needs a value"},
       {{"--encoding"}, "--encoding needs a value"},

@@ -126,6 +126,71 @@ TEST(CliFilter, WritesAFileThatNeverWaitsInLargeBlocks) {
   }
 }
 
+TEST(CliFilter, WritesTheTotalOnceTheInputHasEnded) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::vector<std::string> log;
+  } cases[] = {
+      {{"--total"},
+       {"read", "write 1+1=2\n", "read", "write 2+2=4\n", "read", "write 求和=6\n", "close"}},
+      {{"--values", "--total"},
+       {"read", "write 2\n", "read", "write 4\n", "read", "write 6\n", "close"}},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    system.arguments = c.arguments;
+    system.files[""] = {{"1+1\n"}, {"2+2\n", true}, {"", true, true}};
+    EXPECT_EQ(RunCli(system), 0);
+    EXPECT_EQ(system.log, c.log) << c.arguments.front();
+  }
+}
+
+TEST(CliFilter, TotalsEverySourceOnce) {
+  FakeSystem system;
+  system.arguments = {"--total", "1", "-f", "a", "-", "4"};
+  system.files["a"] = {{"2\r"}, {"\n"}};
+  system.files[""] = {{"\xff\xfe" + orlinde::testing::Utf16Bytes(u"3\n")}};
+  EXPECT_EQ(RunCli(system), 0);
+  EXPECT_EQ(system.written, "1=1\n2=2\n3=3\n4=4\n求和=10\n");
+}
+
+// A total of the lines before a failure would pass for the total of the whole input.
+TEST(CliFilter, WritesNoTotalAfterAFailure) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::vector<Step> input;
+    std::string written;
+  } cases[] = {
+      {"a read fails",
+       {"--total"},
+       {{"1\n2\n"}, {"3", false, false, "Input/output error"}},
+       "1=1\n2=2\n"},
+      {"a file is missing", {"--total", "1", "-f", "missing.txt", "2"}, {}, "1=1\n"},
+      {"a line is too long", {"--values", "--total"}, {{"1+1\n"}, {"123456789\n"}}, "2\n"},
+  };
+  for (const Case& c : cases) {
+    FakeSystem system;
+    system.arguments = c.arguments;
+    system.files[""] = c.input;
+    Limits limits;
+    limits.max_line_bytes = 8;
+    EXPECT_EQ(RunCli(system, limits), 1) << c.name;
+    EXPECT_EQ(system.written, c.written) << c.name;
+    EXPECT_NE(system.errors, "") << c.name;
+  }
+}
+
+TEST(CliFilter, AFailedWriteOfTheTotalCounts) {
+  FakeSystem system;
+  system.arguments = {"--total", "-"};
+  system.files[""] = {{"1+1\n", true}, {"", true, true}};
+  system.output_room = 6;
+  EXPECT_EQ(RunCli(system), 1);
+  EXPECT_EQ(system.written, "1+1=2\n");
+  EXPECT_EQ(system.errors, "orlinde-cli: standard output: No space left on device\n");
+}
+
 TEST(CliFilter, ALineEndedAtATerminalWithoutALineEndIsTheLastLine) {
   FakeSystem system;
   system.files[""] = {{"1+1\n"}, {"2*3", true, true}, {"4\n"}};
@@ -184,6 +249,17 @@ TEST(CliFilter, ReadsCharactersFromAConsoleWhateverTheEncoding) {
     system.files[""] = {{"（1+2）*3\n"}};
     EXPECT_EQ(RunCli(system), 0);
     EXPECT_EQ(system.written, "（1+2）*3=9\n") << encoding;
+  }
+}
+
+TEST(CliFilter, TotalsWhatIsTypedAtAConsoleWhateverTheEncoding) {
+  for (const char* encoding : {"auto", "gbk", "utf-16le"}) {
+    FakeSystem system;
+    system.arguments = {"--scientific", "--total", "--encoding", encoding};
+    system.standard_input_is_text = true;
+    system.files[""] = {{"（1+2）*3\n"}, {"1", true, true}};
+    EXPECT_EQ(RunCli(system), 0);
+    EXPECT_EQ(system.written, "（1+2）*3=9\n1=1\n求和=10\n") << encoding;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "cli_runner.h"
 
@@ -51,17 +52,23 @@ int WaitForExit(pid_t pid, int drain_fd, double seconds = 10) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+// In a child: becomes orlinde-cli with these arguments.
+[[noreturn]] void ExecCli(const std::vector<std::string>& args) {
+  std::vector<char*> argv{const_cast<char*>(ORLINDE_CLI_PATH)};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(ORLINDE_CLI_PATH, argv.data());
+  _exit(127);
+}
+
 // orlinde-cli on a new pseudo-terminal, as a person at a terminal runs it.
 struct TerminalRun {
   pid_t pid = -1;
   int master = -1;
 
-  TerminalRun() {
+  explicit TerminalRun(const std::vector<std::string>& args = {}) {
     pid = forkpty(&master, nullptr, nullptr, nullptr);
-    if (pid == 0) {
-      execl(ORLINDE_CLI_PATH, ORLINDE_CLI_PATH, static_cast<char*>(nullptr));
-      _exit(127);
-    }
+    if (pid == 0) ExecCli(args);
   }
   ~TerminalRun() {
     if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
@@ -99,6 +106,59 @@ TEST(CliAtATerminal, EndsAtOneCtrlDAfterAPartialLineWithItsResult) {
   run.Type(kCtrlD);
   EXPECT_TRUE(ReadUntil(run.master, screen, "2*3=6")) << screen;
   EXPECT_EQ(WaitForExit(run.pid, run.master), 0) << "one Ctrl-D did not end the input";
+}
+
+TEST(CliAtATerminal, ShowsTheTotalOnceCtrlDEndsTheInput) {
+  TerminalRun run({"--total"});
+  ASSERT_GT(run.pid, 0);
+  std::string screen;
+  run.Type("1+1\n");
+  EXPECT_TRUE(ReadUntil(run.master, screen, "1+1=2\r\n")) << screen;
+  run.Type("2*3");
+  run.Type(kCtrlD);
+  EXPECT_TRUE(ReadUntil(run.master, screen, "2*3=6\r\n求和=8\r\n")) << screen;
+  EXPECT_EQ(WaitForExit(run.pid, run.master), 0);
+}
+
+TEST(CliInAPipe, WritesEachValueAtOnceAndTheTotalOnlyAtTheEnd) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* shown[2];
+    std::string all;
+  } cases[] = {
+      {{"--total"}, {"1+1=2\n", "2*3=6\n"}, "1+1=2\n2*3=6\n求和=8\n"},
+      {{"--values", "--total"}, {"2\n", "2\n6\n"}, "2\n6\n8\n"},
+  };
+  for (const Case& c : cases) {
+    int to_cli[2], from_cli[2];
+    ASSERT_EQ(pipe(to_cli), 0);
+    ASSERT_EQ(pipe(from_cli), 0);
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(to_cli[0], 0);
+      dup2(from_cli[1], 1);
+      close(to_cli[1]);
+      close(from_cli[0]);
+      ExecCli(c.args);
+    }
+    close(to_cli[0]);
+    close(from_cli[1]);
+    std::string got;
+    const std::string lines[] = {"1+1\n", "2*3\n"};
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_EQ(write(to_cli[1], lines[i].data(), lines[i].size()),
+                static_cast<ssize_t>(lines[i].size()));
+      EXPECT_TRUE(ReadUntil(from_cli[0], got, c.shown[i])) << c.args[0] << ": " << got;
+    }
+    // While the input is open, the total cannot be known.
+    pollfd p{from_cli[0], POLLIN, 0};
+    EXPECT_EQ(poll(&p, 1, 300), 0) << c.args[0] << ": something more before the input ended";
+    close(to_cli[1]);
+    EXPECT_TRUE(ReadUntil(from_cli[0], got, c.all)) << c.args[0] << ": " << got;
+    EXPECT_EQ(WaitForExit(pid, from_cli[0]), 0) << c.args[0];
+    EXPECT_EQ(got, c.all) << c.args[0];
+    close(from_cli[0]);
+  }
 }
 
 TEST(CliInAPipe, WritesEachResultWhileTheInputIsStillOpen) {
@@ -189,6 +249,11 @@ TEST(CliFailures, TellWhatFailedAndWhyWithStatusOne) {
       {"\"$CLI\" 1+1 -f \"$WORK/missing\" 2+2", "1+1=2\n",
        "orlinde-cli: $WORK/missing: No such file or directory\n"},
       {"\"$CLI\" -f \"$WORK\"", "", "orlinde-cli: $WORK: Is a directory\n"},
+      // No total after a failure, and a total that cannot be written fails like a result.
+      {"\"$CLI\" --total 1+1 -f \"$WORK/missing\"", "1+1=2\n",
+       "orlinde-cli: $WORK/missing: No such file or directory\n"},
+      {"\"$CLI\" --total 1+1 >/dev/full", "",
+       "orlinde-cli: standard output: No space left on device\n"},
   };
   for (const Case& c : cases) {
     const ShellResult run = RunShell(std::string(c.script) + "; echo \"status $?\"");

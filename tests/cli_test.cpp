@@ -196,6 +196,107 @@ TEST(Cli, ReadsTheMarkOfEachFileAndOfStandardInputOnItsOwn) {
   }
 }
 
+TEST(Cli, WritesValuesAndTotals) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {{"--values", "1/3", "2(3+.5)", "1/0"}, "0.3333333333333\n7\n1.#INF\n"},
+      {{"--total", "1.5", "2*3"}, "1.5=1.5\n2*3=6\n求和=7.5\n"},
+      {{"--values", "--total", "1.5", "2*3"}, "1.5\n6\n7.5\n"},
+      {{"--total", "--values", "1.5", "2*3"}, "1.5\n6\n7.5\n"},
+      {{"--scientific", "--values", "sqrt(4)+50%", "（1+2）*3"}, "2.5\n9\n"},
+      {{"--scientific", "--total", "sqrt(4)+50%", "2^10"},
+       "sqrt(4)+0.5=2.5\n2^10=1024\n求和=1026.5\n"},
+      {{"--decimals", "2", "--values", "1/3", "2"}, "0.33\n2.00\n"},
+      // The total adds the values, not what the decimals made of them, and is then rounded the
+      // same way.
+      {{"--decimals", "2", "--total", "1/3", "1/3", "1/3"},
+       "1/3=0.33\n1/3=0.33\n1/3=0.33\n求和=1.00\n"},
+      {{"--decimals", "-", "--values", "--total", "0.4", "0.4"}, "0\n0\n1\n"},
+      {{"--decimals", "2", "--total", "0.004", "0-0.005"},
+       "0.004=0.00\n0-0.005=-0.01\n求和=0.00\n"},
+      // Empty lines, lines that repair to nothing and lines the engine fails on show 0 and add
+      // nothing; 0 itself is a value like any other.
+      {{"--total", "1.5", "", "abc", "(", "0"}, "1.5=1.5\n=0\n=0\n()=0\n0=0\n求和=1.5\n"},
+      {{"--values", "--total", "1.5", "", "abc", "("}, "1.5\n0\n0\n0\n1.5\n"},
+      {{"--scientific", "--values", "--total", "2", "sqrt(", "sin"}, "2\n0\n0\n2\n"},
+      {{"--total", ""}, "=0\n求和=0\n"},
+      // Infinities and undefined values add as they are.
+      {{"--total", "1/0", "5"}, "1/0=1.#INF\n5=5\n求和=1.#INF\n"},
+      {{"--values", "--total", "--decimals", "2", "0-1/0", "1"}, "-1.#INF\n1.00\n-1.#INF\n"},
+      {{"--values", "--total", "1/0", "0-1/0"}, "1.#INF\n-1.#INF\n-1.#IND\n"},
+      {{"--scientific", "--values", "--total", "pow(2)", "1"}, "-1.#IND\n1\n-1.#IND\n"},
+      // A plain running sum loses both ones to the large numbers; the total keeps them.
+      {{"--values", "--total", "10000000000000000", "1", "1", "0-10000000000000000"},
+       "1e+016\n1\n1\n-1e+016\n2\n"},
+  };
+  for (const Case& c : cases) {
+    const CliResult run = RunCli(c.args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(Cli, TotalsStandardInputAndFiles) {
+  const TemporaryFolder dir("orlinde-cli-total-");
+  const std::string a = dir / "a.txt";
+  std::ofstream(a, std::ios::binary) << "1+1\r\n\r\n0.25";
+  // Ten tenths, each on its line: their total is 1.
+  std::string tenths;
+  for (int i = 0; i < 10; ++i) tenths += "0.1\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, out;
+  } cases[] = {
+      // Nothing to add up is a total of 0, written as a value is.
+      {{"--total"}, "", "求和=0\n"},
+      {{"--values", "--total"}, "", "0\n"},
+      {{"--total", "--decimals", "2"}, "", "求和=0.00\n"},
+      {{"--values", "--total", "-"}, tenths, tenths + "1\n"},
+      {{"--total", "-f", a, "-", "7"}, "5*5\n", "1+1=2\n=0\n0.25=0.25\n5*5=25\n7=7\n求和=34.25\n"},
+      {{"--values", "--total", "-f", a, "-f", a}, "", "2\n0\n0.25\n2\n0\n0.25\n4.5\n"},
+  };
+  for (const Case& c : cases) {
+    const CliResult run = RunCli(c.args, c.input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out) << c.args[0] << " " << c.input;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// The label is written as UTF-8 like the results, whatever the input's encoding.
+TEST(Cli, WritesTheTotalInUtf8UnderEveryEncoding) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, out;
+  } cases[] = {
+      {{"--scientific", "--total"},
+       "\xef\xbc\x88"
+       "1+2\xef\xbc\x89*3\n\xa3\xa8"
+       "1+2\xa3\xa9*3\n",
+       "（1+2）*3=9\n（1+2）*3=9\n求和=18\n"},
+      {{"--scientific", "--total", "--encoding", "gbk"},
+       "\xa3\xa8"
+       "1+2\xa3\xa9*3\n\xd2\xbb\xb9\xb2 1,000 \xd4\xaa\n",
+       "（1+2）*3=9\n1000=1000\n求和=1009\n"},
+      {{"--total", "--encoding=utf-8"}, "一共 1,000 元\n", "1000=1000\n求和=1000\n"},
+      {{"--scientific", "--total", "--encoding", "utf-16le"},
+       Utf16Bytes(u"（1+2）*3\r\n2"),
+       "（1+2）*3=9\n2=2\n求和=11\n"},
+      {{"--total"}, Utf16Bytes(u"\uFEFF1+1\n2", true), "1+1=2\n2=2\n求和=4\n"},
+      // Under gbk a line argument is code page 936 too; the label is still UTF-8.
+      {{"--total", "--encoding", "gbk", "\xd2\xbb 3", "-"}, "", "3=3\n求和=3\n"},
+  };
+  for (const Case& c : cases) {
+    const CliResult run = RunCli(c.args, c.input);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, c.out) << c.args[0] << " " << c.args[1];
+    EXPECT_EQ(run.err, "");
+  }
+}
+
 TEST(Cli, SlashQuestionMarkIsTheUsageOnWindowsAndALineElsewhere) {
   const CliResult asked = RunCli({"/?"});
   const CliResult line = RunCli({"--", "/?"});
@@ -213,11 +314,10 @@ TEST(Cli, SlashQuestionMarkIsTheUsageOnWindowsAndALineElsewhere) {
 }
 
 TEST(Cli, BadUsageExitsWithStatusTwoAndTheUsage) {
-  const std::vector<std::string> bad[] = {{"--frobnicate"},
-                                          {"--decimals"},
-                                          {"--scientific", "--x", "1"},
-                                          {"-f"},
-                                          {"--encoding", "latin1"}};
+  const std::vector<std::string> bad[] = {
+      {"--frobnicate"},         {"--decimals"},     {"--scientific", "--x", "1"},          {"-f"},
+      {"--encoding", "latin1"}, {"--total=1", "1"}, {"--values", "--total", "--decimals"},
+  };
   for (const auto& args : bad) {
     const CliResult run = RunCli(args);
     EXPECT_EQ(run.status, 2) << args.front();

@@ -6,8 +6,8 @@ namespace orlinde::cli {
 
 std::string UsageText(bool windows) {
   std::string text =
-      "Usage: orlinde-cli [--scientific] [--decimals TEXT] [--encoding NAME] [-f FILE]... [--] "
-      "[LINE ...]\n"
+      "Usage: orlinde-cli [--scientific] [--decimals TEXT] [--encoding NAME] [--values] "
+      "[--total] [-f FILE]... [--] [LINE ...]\n"
       "\n"
       "Calculates each line as the Orlinde window would and prints «expression=value» for it as\n"
       "soon as the line is read. The lines are the LINE arguments and the lines of each FILE, in\n"
@@ -18,6 +18,9 @@ std::string UsageText(bool windows) {
       "  --decimals TEXT    round the results as if TEXT were typed into the decimals box\n"
       "  --encoding NAME    how input lines are read: auto (the default: each line as UTF-8 if\n"
       "                     it is valid UTF-8, else as GBK), utf-8, gbk, utf-16le or utf-16be\n"
+      "  --values           print each result's value alone, without «expression=»\n"
+      "  --total            once the input ends, print «求和=SUM», the sum of the values of the\n"
+      "                     lines that are not empty and did not fail (SUM alone with --values)\n"
       "  -f, --file FILE    read the lines of FILE (- is standard input); may be repeated\n";
   text += windows ? "  -h, --help, /?     show this help and exit\n"
                   : "  -h, --help         show this help and exit\n";
@@ -34,12 +37,14 @@ std::string UsageText(bool windows) {
                   : "Results are written as UTF-8, each line ended by LF.\n";
   text +=
       "\n"
-      "Exit status: 0 when done, 1 after a failure (told on standard error), 2 for bad usage.\n"
+      "Exit status: 0 when done, 1 after a failure (told on standard error; no total then),\n"
+      "2 for bad usage.\n"
       "\n"
       "Examples:\n"
       "  orlinde-cli \"2(3+.5)\"                 2*(3+0.5)=7\n"
       "  orlinde-cli --decimals 2 \"1/3\"        1/3=0.33\n"
       "  orlinde-cli --scientific \"sqrt(4)+50%\"  sqrt(4)+0.5=2.5\n"
+      "  orlinde-cli --values --total 1.5 \"2*3\"  1.5, 6, then the sum 7.5\n"
       "  orlinde-cli -f sums.txt -             the lines of sums.txt, then standard input\n";
   return text;
 }
@@ -97,6 +102,10 @@ ParsedArguments ParseArguments(std::span<const std::string> arguments, bool wind
       return parsed;
     } else if (arg == "--scientific") {
       options.scientific = true;
+    } else if (arg == "--values") {
+      options.values = true;
+    } else if (arg == "--total") {
+      options.total = true;
     } else if (is_option("--decimals")) {
       const auto value = value_of("--decimals");
       if (!value) return UsageError("--decimals needs a value");

@@ -28,6 +28,10 @@ struct Options {
   // The decimals box's text, as given.
   std::string decimals;
   InputEncoding encoding = InputEncoding::kAuto;
+  // Each result line is written as its value alone, without «expression=».
+  bool values = false;
+  // After the last result, one line with the sum of the values of the lines that counted.
+  bool total = false;
   // Standard input alone when the command line names no line and no file.
   std::vector<Source> sources;
 };

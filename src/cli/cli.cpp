@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "calc/line_calculator.h"
+#include "calc/tally.h"
 #include "cli/arguments.h"
 #include "cli/input_decoder.h"
 #include "cli/line_encoding.h"
@@ -45,9 +46,15 @@ class Filter {
         buffer_(limits.read_bytes) {}
 
   int Run() {
+    bool read_all = true;
     for (const Source& source : options_.sources) {
-      if (!Calculate(source)) break;
+      if (!Calculate(source)) {
+        read_all = false;
+        break;
+      }
     }
+    // A total of the lines before a failure would look like the total of the whole input.
+    if (read_all && options_.total) EmitTotal();
     if (!output_done_ && Flush()) {
       const WriteResult closed = system_.CloseOutput();
       if (closed.outcome == WriteResult::Outcome::kFailed) Report(kStandardOutput, closed.error);
@@ -64,6 +71,7 @@ class Filter {
   std::vector<char> buffer_;
   std::string out_;
   Text result_line_;
+  Tally tally_;
   bool output_done_ = false;  // the output failed or its reader went away: nothing more to do
   bool failed_ = false;
 
@@ -125,12 +133,31 @@ class Filter {
 
   bool Emit(std::string_view raw_line, InputEncoding encoding) {
     if (output_done_) return false;
-    const Text line = LineToText(raw_line, encoding);
+    const LineResult result = calculator_.Calculate(LineToText(raw_line, encoding));
+    if (result.counted) tally_.Add(result.value);
     result_line_.clear();
-    AppendResultLine(calculator_.Calculate(line), result_line_);
-    out_ += TextToUtf8(result_line_);
-    out_ += '\n';
+    if (options_.values) {
+      result_line_ += result.value_text;
+    } else {
+      AppendResultLine(result, result_line_);
+    }
+    AppendOutputLine(result_line_);
     return out_.size() < limits_.output_bytes || Flush();
+  }
+
+  // The sum is written as the values are, and its label is text like the result lines, so that
+  // it takes the same way out as they do.
+  void EmitTotal() {
+    static const Text label = Utf8ToText("求和=");
+    result_line_.clear();
+    if (!options_.values) result_line_ += label;
+    result_line_ += calculator_.Format(tally_.Sum());
+    AppendOutputLine(result_line_);
+  }
+
+  void AppendOutputLine(std::string_view line) {
+    out_ += TextToUtf8(line);
+    out_ += '\n';
   }
 
   // Writes what has gathered; false when nothing more can be written.

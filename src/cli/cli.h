@@ -1,6 +1,7 @@
 // orlinde-cli from its arguments to its exit status, over the system interface of io.h: the
 // options, then every source in order, each line calculated as the window calculates it and its
-// result written as soon as the line is read.
+// result written as soon as the line is read, then, under --total, the sum of the lines that
+// counted once every source has been read to its end.
 //
 // Output is gathered into whole lines and written when enough has gathered, when the next read
 // would wait (so a pipe or a terminal sees each result at once, while a file is read at full

@@ -134,6 +134,20 @@ TEST(CliAtAConsole, ShowsEachResultAtOnceInAnyCodePageAndEndsAtCtrlZAfterAPartia
   }
 }
 
+// The total's label is Chinese: it shows as such in a code page that holds no Chinese too.
+TEST(CliAtAConsole, ShowsTheTotalInAnyCodePageOnceCtrlZEndsTheInput) {
+  for (const UINT code_page : kCodePages) {
+    ConsoleRun run({"--total"}, code_page);
+    ASSERT_TRUE(run.Ready()) << code_page;
+    run.Type("1+1\r");
+    EXPECT_TRUE(run.WaitForScreen("1+1=2\n")) << code_page << ":\n" << run.Screen();
+    EXPECT_EQ(run.Screen().find("求和"), std::string::npos) << code_page << ":\n" << run.Screen();
+    run.Type("2*3\x1a\r");
+    EXPECT_TRUE(run.WaitForScreen("2*3=6\n求和=8\n")) << code_page << ":\n" << run.Screen();
+    EXPECT_EQ(run.Exit(), 0) << code_page;
+  }
+}
+
 // --encoding speaks of the bytes of files and pipes; what is typed at a console is characters.
 TEST(CliAtAConsole, ReadsWhatIsTypedAsCharactersWhateverTheEncoding) {
   for (const char* encoding : {"gbk", "utf-16le", "utf-16be"}) {
