@@ -39,6 +39,7 @@ constexpr Case kControls[] = {
     {Control::标签2, "计算文本中的数学算式（每行）", QAccessible::StaticText, false, false},
     {Control::编辑框2, "结果", QAccessible::EditableText, true, true},
     {Control::编辑框1, "输入", QAccessible::EditableText, true, true},
+    {Control::状态栏1, "合计", QAccessible::StatusBar, true, false},
 };
 
 class AccessibilityTest : public ::testing::Test {
@@ -90,6 +91,17 @@ TEST_F(AccessibilityTest, EveryControlHasItsNameRoleDescriptionAndFocus) {
     EXPECT_EQ(!node->text(QAccessible::Description).isEmpty(), c.described);
     EXPECT_EQ(node->state().focusable, c.tab_stop);
   }
+}
+
+// The status line's figures are its value, read as they change.
+TEST_F(AccessibilityTest, AReaderReadsTheTotalsAsTheStatusLinesValue) {
+  QAccessibleInterface* status = Interface(Control::状态栏1);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text(QAccessible::Value), QStringLiteral("求和 0　平均值 0　计数 0"));
+  auto* input = static_cast<QPlainTextEdit*>(window.ControlWidget(Control::编辑框1));
+  input->setFocus();
+  QTest::keyClicks(input, QStringLiteral("2*3"));
+  EXPECT_EQ(status->text(QAccessible::Value), QStringLiteral("求和 6　平均值 6　计数 1"));
 }
 
 TEST_F(AccessibilityTest, EveryShownControlIsInTheWindowsTreeOnceAndTheEngineIsHidden) {

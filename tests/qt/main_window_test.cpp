@@ -20,6 +20,8 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QContextMenuEvent>
+#include <QTimer>
 #include <QTextBlock>
 #include <QWindow>
 #include <functional>
@@ -410,6 +412,100 @@ TEST_F(MainWindowTest, ResultsScrollToTheirLastLine) {
   EXPECT_GT(bar->maximum(), 0);
   EXPECT_EQ(bar->value(), bar->maximum());
   EXPECT_EQ(w.Results()->document()->blockCount(), 61);
+}
+
+TEST_F(MainWindowTest, StatusLineTotalsTheLinesOrTheSelectedOnes) {
+  auto* status = w.Find<QLabel>(Control::状态栏1);
+  EXPECT_EQ(status->text(), QStringLiteral("求和 0　平均值 0　计数 0"));
+  w.Paste(w.Input(), QStringLiteral("12.5\n\nabc\n7.5*2\n0.1"));
+  EXPECT_EQ(status->text(), QStringLiteral("求和 27.6　平均值 9.2　计数 3"));
+
+  struct Case {
+    QPlainTextEdit* box;
+    int from, to;  // selected characters
+    const char* status;
+  };
+  const Case cases[] = {
+      // Lines 3 and 4 of the input, the second one partly.
+      {w.Input(), 7, 14, "选中 2 行：求和 15　平均值 15　计数 1"},
+      // The first line whole with its line break: the next line is not touched.
+      {w.Input(), 0, 5, "选中 1 行：求和 12.5　平均值 12.5　计数 1"},
+      // The same lines by their results.
+      {w.Results(), 0, 30, nullptr},
+      // A caret alone: every line again.
+      {w.Input(), 3, 3, "求和 27.6　平均值 9.2　计数 3"},
+  };
+  for (const Case& c : cases) {
+    QTextCursor cursor(c.box->document());
+    cursor.setPosition(c.from);
+    cursor.setPosition(c.to, QTextCursor::KeepAnchor);
+    c.box->setTextCursor(cursor);
+    if (c.status != nullptr) {
+      EXPECT_EQ(status->text(), QString::fromUtf8(c.status)) << c.from << "-" << c.to;
+    } else {
+      const std::optional<LineSpan> lines = w.window.SelectedLineSpan();
+      ASSERT_TRUE(lines.has_value());
+      EXPECT_TRUE(status->text().startsWith(QStringLiteral("选中 %1 行：").arg(lines->count)));
+    }
+  }
+  // Decimals and the mode write the figures as they write the results.
+  w.Type(w.Decimals(), "2");
+  EXPECT_EQ(status->text(), QStringLiteral("求和 27.60　平均值 9.20　计数 3"));
+}
+
+TEST_F(MainWindowTest, StatusLineMenuCopiesTheSumTheAverageAndTheValues) {
+  w.Paste(w.Input(), QStringLiteral("1.5\nx\n2\n-0.5"));
+  auto* status = w.Find<QLabel>(Control::状态栏1);
+  QStringList captions;
+  QTimer::singleShot(0, [&] {
+    if (QWidget* menu = QApplication::activePopupWidget()) {
+      for (QAction* action : menu->actions()) captions << action->text();
+      menu->close();
+    }
+  });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), status->mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(status, &event);
+  EXPECT_EQ(captions, (QStringList{QStringLiteral("复制求和"), QStringLiteral("复制平均值"),
+                                   QStringLiteral("复制全部数值")}));
+  const QString expected[] = {QStringLiteral("3"), QStringLiteral("1"),
+                              QStringLiteral("1.5\n2\n-0.5\n")};
+  for (int item = 0; item < 3; ++item) {
+    w.window.RunStatusMenuItem(item);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), expected[item]) << item;
+  }
+}
+
+TEST_F(MainWindowTest, ResultsFollowTheInputsCurrentLineAndMarkIt) {
+  QString lines;
+  for (int i = 0; i < 80; ++i) lines += QStringLiteral("%1+1\n").arg(i);
+  w.Paste(w.Input(), lines);
+  QScrollBar* bar = w.Results()->verticalScrollBar();
+  const int results_caret = w.Results()->textCursor().position();
+  const auto marked_line = [&] {
+    const QList<QTextEdit::ExtraSelection> marks = w.Results()->extraSelections();
+    return marks.size() == 1 ? marks.front().cursor.blockNumber() : -1;
+  };
+  const auto shown = [&](int line) {
+    const QTextBlock block = w.Results()->document()->findBlockByNumber(line);
+    const QRectF box = w.Results()->viewport()->rect();
+    const QRectF where = w.Results()->cursorRect(QTextCursor(block));
+    return box.contains(where.topLeft()) && box.contains(where.bottomLeft());
+  };
+  QTest::keyClick(w.Input(), Qt::Key_Home, Qt::ControlModifier);
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_EQ(marked_line(), 0);
+  for (int i = 0; i < 40; ++i) QTest::keyClick(w.Input(), Qt::Key_Down);
+  EXPECT_EQ(marked_line(), 40);
+  EXPECT_TRUE(shown(40));
+  // Typing on the line keeps its result in view, though the results box puts its caret at its
+  // end; that caret, and the focus, stay the results box's own.
+  QTest::keyClicks(w.Input(), QStringLiteral("9"));
+  EXPECT_TRUE(shown(40));
+  EXPECT_EQ(w.Results()->document()->findBlockByNumber(40).text(), QStringLiteral("940+1=941"));
+  EXPECT_EQ(w.Results()->textCursor().position(), results_caret + 2);
+  EXPECT_TRUE(w.Input()->hasFocus());
+  QTest::keyClick(w.Input(), Qt::Key_Up);
+  EXPECT_EQ(marked_line(), 39);
 }
 
 TEST_F(MainWindowTest, LongLinesWrapAtTheBoxWidth) {

@@ -52,6 +52,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
   session_ = std::make_unique<CalculationSession>();
   updater_ = std::make_unique<ResultsUpdater>(*input_, *results_, *session_);
   BindEvents();
+  UpdateStatus();
   CentreOnScreen();
   input_->setFocus(Qt::OtherFocusReason);
 }
