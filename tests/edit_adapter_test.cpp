@@ -267,6 +267,68 @@ TEST_P(EditAdapterTest, ALongPasteIsFollowedInSteps) {
   EXPECT_EQ(box, Full(input, {}, Break()));
 }
 
+// Where a character of either box lies, in the session's lines: how a window reads a
+// selection's ends and the input's caret without counting line breaks itself.
+TEST_P(EditAdapterTest, PlacesCountTheLinesAsTheSessionDoes) {
+  Type(Lines("1+1\r\n\r\n中文\r22\r\n"));
+  const std::size_t b = Break().size();
+  struct Case {
+    std::size_t position;
+    LinePlace place;
+  };
+  const Case cases[] = {
+      {0, {0, 0}},
+      {3, {0, 3}},                 // the end of a line, before its break
+      {3 + b, {1, 0}},             // an empty line
+      {3 + 2 * b + 3, {2, 3}},     // a lone "\r" is a character of its line
+      {3 + 2 * b + 5, {2, 5}},
+      {3 + 3 * b + 5, {3, 0}},     // after the last break: the line after the last
+      {1000, {3, 0}},              // past the end: the end
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(adapter.InputPlace(c.position), c.place) << c.position;
+  }
+  // Every result line where the results box holds it.
+  std::size_t from = 0;
+  for (std::size_t line = 0; line < 3; ++line) {
+    const std::size_t to = box.find(Break(), from);
+    ASSERT_NE(to, std::u16string::npos);
+    EXPECT_EQ(adapter.ResultLineRange(line), (BoxRange{from, to})) << line;
+    EXPECT_EQ(adapter.ResultsPlace(from), (LinePlace{line, 0})) << line;
+    EXPECT_EQ(adapter.ResultsPlace(to), (LinePlace{line, to - from})) << line;
+    from = to + b;
+  }
+  EXPECT_EQ(from, box.size());
+  EXPECT_EQ(adapter.ResultsPlace(box.size()), (LinePlace{3, 0}));
+  EXPECT_EQ(adapter.ResultLineRange(3), (BoxRange{box.size(), box.size()}));
+  EXPECT_EQ(adapter.ResultLineRange(50), (BoxRange{box.size(), box.size()}));
+}
+
+// While a long paste is followed in steps, the lines after it are numbered as the session holds
+// them, and what is not followed yet lies at the first line not followed.
+TEST_P(EditAdapterTest, PlacesDuringALongPasteAreTheSessionsLines) {
+  Type(Lines("1+1\r\n2+2\r\n3+3"));
+  std::string pasted;
+  for (int i = 0; i < 100; ++i) pasted += std::to_string(i) + "*2\r\n";
+  const std::u16string paste = Lines(pasted);
+  const std::size_t at = Lines("1+1\r\n2").size();
+  input.insert(at, paste);
+  Apply(adapter.InputEditedInSteps(at, 0, paste.size(), input.size(), Read(), 30));
+  ASSERT_TRUE(adapter.Pending());
+  const auto line_at = [&](std::size_t position) {
+    return TextToUtf8(session.Line(adapter.InputPlace(position).line));
+  };
+  EXPECT_EQ(line_at(0), "1+1");
+  EXPECT_EQ(line_at(at), "20*2");
+  EXPECT_EQ(line_at(input.rfind(u"3+3") + 1), "3+3");
+  EXPECT_EQ(adapter.InputPlace(input.rfind(u"3+3") + 1).column, 1u);
+  EXPECT_EQ(line_at(at + paste.size() - 3), "+2");
+  EXPECT_EQ(line_at(at + paste.size()), "+2");
+  while (adapter.Pending()) Apply(adapter.Continue(30));
+  EXPECT_EQ(line_at(at + paste.size() - 3), "99*2");
+  EXPECT_EQ(adapter.InputPlace(input.rfind(u"3+3")).line, 102u);
+}
+
 // New settings or an edit the window reads whole end the steps, and the box comes out whole.
 TEST_P(EditAdapterTest, SettingsOrAWholeReadingEndTheSteps) {
   for (const bool settings : {true, false}) {

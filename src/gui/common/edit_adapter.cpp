@@ -221,6 +221,26 @@ void EditAdapter::Resynchronise(std::u16string_view input) {
   results_.Replace(0, results_.size(), std::move(lengths));
 }
 
+LinePlace EditAdapter::InputPlace(std::size_t position) const {
+  if (pending_ && position > pending_->at) {
+    const std::size_t after = pending_->at + pending_->left;
+    position = position >= after ? position - pending_->left : pending_->at;
+  }
+  const auto [line, column] = units_.FindBySum(std::min(position, InputLength()));
+  return {line, column};
+}
+
+LinePlace EditAdapter::ResultsPlace(std::size_t position) const {
+  const auto [line, column] = results_.FindBySum(std::min(position, ResultsLength()));
+  return {line, column};
+}
+
+BoxRange EditAdapter::ResultLineRange(std::size_t line) const {
+  if (line >= results_.size()) return {ResultsLength(), ResultsLength()};
+  const std::size_t from = results_.SumBefore(line);
+  return {from, from + results_[line] - line_break_.size()};
+}
+
 std::u16string EditAdapter::ResultsText() const {
   return ResultLines(0, session_.LineCount(), nullptr);
 }

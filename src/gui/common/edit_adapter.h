@@ -40,6 +40,23 @@ struct EditFigures {
   bool operator==(const EditFigures&) const = default;
 };
 
+// Where a character of a box lies: on which line, as the session numbers them, and how many
+// characters into it.
+struct LinePlace {
+  std::size_t line = 0;
+  std::size_t column = 0;
+
+  bool operator==(const LinePlace&) const = default;
+};
+
+// Characters [from, to) of a box.
+struct BoxRange {
+  std::size_t from = 0;
+  std::size_t to = 0;
+
+  bool operator==(const BoxRange&) const = default;
+};
+
 // The edit a box made of its selection, from the selection [start, end) and the length before it,
 // and the caret and the length after it: a character typed, a paste or any replacement of the
 // selection, a cut, or Backspace or Delete with nothing selected. Nothing when the figures fit none
@@ -84,6 +101,17 @@ class EditAdapter {
   void Resynchronise(std::u16string_view input);
 
   std::size_t InputLength() const { return units_.Total() - line_break_.size(); }
+  // The input line that character `position` of the input box lies on; the empty piece after a
+  // last line break is the line after the last. While a long edit is followed in steps, its
+  // characters not followed yet count as lying at the start of the first line not followed, and
+  // the lines after them are numbered as the session numbers them, without those lines.
+  LinePlace InputPlace(std::size_t position) const;
+  // The result line that character `position` of the results box lies on, as the edits so far
+  // make the box; the end of the box is the line after the last.
+  LinePlace ResultsPlace(std::size_t position) const;
+  // Where result line `line` lies in the results box, without its line break; a line past the
+  // last one lies, empty, at the end of the box.
+  BoxRange ResultLineRange(std::size_t line) const;
   // The results box's whole text, as the edits so far make it, and its length.
   std::u16string ResultsText() const;
   std::size_t ResultsLength() const { return results_.Total(); }
