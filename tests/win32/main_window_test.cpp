@@ -9,17 +9,21 @@
 // After windows.h.
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <oleacc.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "gui/common/calculate_all.h"
 #include "gui/common/commands.h"
 #include "gui/common/colours.h"
+#include "gui/common/control_table.h"
 #include "gui/win32/main_window.h"
 #include "support/memory_window.h"
 #include "support/random_edits.h"
@@ -40,6 +44,17 @@ std::u16string WindowText(HWND window) {
 }
 
 int Scaled(int pixels, int dpi) { return MulDiv(pixels, dpi, 96); }
+
+std::u16string ClipboardText() {
+  std::u16string text;
+  if (!OpenClipboard(nullptr)) return text;
+  if (const HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    text = static_cast<const char16_t*>(GlobalLock(data));
+    GlobalUnlock(data);
+  }
+  CloseClipboard();
+  return text;
+}
 
 // Holds keys down as far as GetKeyState sees, for the life of the guard.
 class HeldKeys {
@@ -94,6 +109,19 @@ class Win32WindowTest : public ::testing::Test {
   }
 
   HWND Hwnd(Control control) const { return window->ControlWindow(control); }
+
+  void SetClipboardText(std::u16string_view text) {
+    const HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(char16_t));
+    auto* target = static_cast<char16_t*>(GlobalLock(memory));
+    std::memcpy(target, text.data(), text.size() * sizeof(char16_t));
+    target[text.size()] = u'\0';
+    GlobalUnlock(memory);
+    // A clipboard opened without an owner cannot take data.
+    ASSERT_TRUE(OpenClipboard(window->Handle()));
+    EmptyClipboard();
+    SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+  }
 
   int Pump() { return PumpMessages(window.get()); }
 
@@ -167,6 +195,7 @@ TEST_F(Win32WindowTest, ControlsHaveTheirPlacesSizesCaptionsAndFonts) {
       {Control::标签2, u"Static", 16, 7, 216, 24, u"计算文本中的数学算式（每行）", 12},
       {Control::编辑框2, u"Edit", 1, 216, 420, 120, u"", 12},
       {Control::编辑框1, u"Edit", 1, 32, 420, 144, u"", 12},
+      {Control::状态栏1, u"Static", 4, 338, 414, 20, u"求和 0　平均值 0　计数 0", 12},
   };
   for (const Case& c : cases) {
     const HWND control = Hwnd(c.control);
@@ -203,7 +232,7 @@ TEST_F(Win32WindowTest, ControlsHaveTheirPlacesSizesCaptionsAndFonts) {
   RECT client{};
   GetClientRect(window->Handle(), &client);
   EXPECT_EQ(client.right, Scaled(422, dpi));
-  EXPECT_EQ(client.bottom, Scaled(338, dpi));
+  EXPECT_EQ(client.bottom, Scaled(358, dpi));
   const LONG_PTR style = GetWindowLongPtrW(window->Handle(), GWL_STYLE);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
   EXPECT_FALSE(style & WS_MAXIMIZEBOX);
@@ -344,6 +373,230 @@ TEST_F(Win32WindowTest, EveryCaptionReadsOnTheWindowsBackground) {
             TextToUtf16(ScientificTooltipText()));
 }
 
+// The status line totals the lines that have a value, or those a selection touches in the big
+// box selected in last, however the selection was made: by a program, by keys, by the mouse.
+TEST_F(Win32WindowTest, StatusLineTotalsTheLinesOrTheSelectedOnes) {
+  const HWND status = Hwnd(Control::状态栏1);
+  EXPECT_EQ(WindowText(status), u"求和 0　平均值 0　计数 0");
+  SetFocus(input);
+  Paste(input, u"12.5\r\n\r\nabc\r\n7.5*2\r\n0.1");
+  EXPECT_EQ(WindowText(status), u"求和 27.6　平均值 9.2　计数 3");
+  const std::u16string all = WindowText(results);
+  // Where result line `line` starts in the results box.
+  const auto result_line = [&](int line) {
+    std::size_t at = 0;
+    for (int i = 0; i < line; ++i) at = all.find(u"\r\n", at) + 2;
+    return static_cast<int>(at);
+  };
+
+  struct Case {
+    const char* what;
+    HWND box;
+    int from, to;
+    const char16_t* status;
+  };
+  const Case cases[] = {
+      {"input lines 3 and 4, the second partly", input, 9, 16,
+       u"选中 2 行：求和 15　平均值 15　计数 1"},
+      {"the same selected backwards", input, 16, 9, u"选中 2 行：求和 15　平均值 15　计数 1"},
+      {"the first line whole with its line break", input, 0, 6,
+       u"选中 1 行：求和 12.5　平均值 12.5　计数 1"},
+      {"result lines 4 and 5, to the end of the box", results, result_line(3),
+       static_cast<int>(all.size()), u"选中 2 行：求和 15.1　平均值 7.55　计数 2"},
+      {"a caret alone in the input: every line again", input, 3, 3,
+       u"求和 27.6　平均值 9.2　计数 3"},
+      {"result lines 1 and 2", results, 2, result_line(1) + 1,
+       u"选中 2 行：求和 12.5　平均值 12.5　计数 1"},
+      {"a caret that only moves in the input changes nothing", input, 5, 5,
+       u"选中 2 行：求和 12.5　平均值 12.5　计数 1"},
+      {"the results' selection dropped: every line", results, 0, 0,
+       u"求和 27.6　平均值 9.2　计数 3"},
+  };
+  for (const Case& c : cases) {
+    SendMessageW(c.box, EM_SETSEL, static_cast<WPARAM>(c.from), c.to);
+    EXPECT_EQ(WindowText(status), c.status) << c.what;
+  }
+
+  // Shift+Down twice from the start of the input selects its first two lines.
+  SendMessageW(input, EM_SETSEL, 0, 0);
+  {
+    const HeldKeys shift({VK_SHIFT});
+    Key(input, VK_DOWN);
+    Key(input, VK_DOWN);
+  }
+  EXPECT_EQ(WindowText(status), u"选中 2 行：求和 12.5　平均值 12.5　计数 1");
+
+  // A drag of the mouse over the results from line 4 into line 5.
+  const auto point_of = [&](HWND box, int position) {
+    const auto where = static_cast<DWORD>(SendMessageW(box, EM_POSFROMCHAR, position, 0));
+    return MAKELPARAM(LOWORD(where) + 1, HIWORD(where) + 2);
+  };
+  SendMessageW(results, WM_LBUTTONDOWN, MK_LBUTTON, point_of(results, result_line(3)));
+  SendMessageW(results, WM_MOUSEMOVE, MK_LBUTTON, point_of(results, result_line(4) + 2));
+  SendMessageW(results, WM_LBUTTONUP, 0, point_of(results, result_line(4) + 2));
+  Pump();
+  EXPECT_EQ(WindowText(status), u"选中 2 行：求和 15.1　平均值 7.55　计数 2");
+
+  // Decimals write the figures as they write the results; a recalculation leaves the results
+  // box's caret at its end, so every line counts again.
+  SetFocus(decimals);
+  Type(decimals, u"2");
+  EXPECT_EQ(WindowText(status), u"求和 27.60　平均值 9.20　计数 3");
+}
+
+// A line that wraps in the box is one line of the figures, though the box counts its rows.
+TEST_F(Win32WindowTest, StatusLineCountsAWrappedLineOnce) {
+  std::u16string sum = u"1";
+  for (int i = 1; i < 150; ++i) sum += u"+1";
+  Paste(input, sum + u"\r\n2\r\n3");
+  ASSERT_GT(SendMessageW(input, EM_GETLINECOUNT, 0, 0), 4);
+  const int two = static_cast<int>(sum.size()) + 2;
+  SendMessageW(input, EM_SETSEL, two, two + 1);
+  EXPECT_EQ(WindowText(Hwnd(Control::状态栏1)), u"选中 1 行：求和 2　平均值 2　计数 1");
+  SendMessageW(input, EM_SETSEL, 10, two + 1);
+  EXPECT_EQ(WindowText(Hwnd(Control::状态栏1)), u"选中 2 行：求和 152　平均值 76　计数 2");
+  SendMessageW(results, EM_SETSEL, 0, static_cast<int>(WindowText(results).find(u"\r\n2=")) + 3);
+  EXPECT_EQ(WindowText(Hwnd(Control::状态栏1)), u"选中 2 行：求和 152　平均值 76　计数 2");
+}
+
+// What someone typed into the results box is counted by its own line breaks until the next
+// recalculation writes the box anew.
+TEST_F(Win32WindowTest, SelectionsInTypedResultsCountTheirOwnLines) {
+  Paste(input, u"1\r\n2\r\n3\r\n4");
+  SendMessageW(results, EM_SETSEL, 0, 0);
+  Type(results, u"typed\r");
+  ASSERT_EQ(WindowText(results), u"typed\r\n1=1\r\n2=2\r\n3=3\r\n4=4\r\n");
+  // «1=1» with its line break: the box's second line, whose result is the input's second line's.
+  SendMessageW(results, EM_SETSEL, 7, 12);
+  EXPECT_EQ(WindowText(Hwnd(Control::状态栏1)), u"选中 1 行：求和 2　平均值 2　计数 1");
+}
+
+// The menu the status line shows on a right click: the three commands in their order, each
+// putting its figures on the clipboard, over the selected lines where there are some.
+std::vector<std::u16string> shown_captions;
+int downs_to_press = 0;
+
+void CALLBACK ChooseFromShownMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  const HWND popup = FindWindowW(L"#32768", nullptr);
+  if (popup == nullptr || !IsWindowVisible(popup)) return;  // not shown yet
+  KillTimer(nullptr, timer);
+  shown_captions.clear();
+  const auto menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    wchar_t caption[64] = {};
+    GetMenuStringW(menu, static_cast<UINT>(i), caption, 64, MF_BYPOSITION);
+    shown_captions.emplace_back(reinterpret_cast<const char16_t*>(caption));
+  }
+  for (int i = 0; i < downs_to_press; ++i) PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+  PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+TEST_F(Win32WindowTest, StatusLineMenuCopiesTheSumTheAverageAndTheValues) {
+  Paste(input, u"1.5\r\nx\r\n2\r\n-0.5");
+  const HWND status = Hwnd(Control::状态栏1);
+  const auto choose = [&](int item) {
+    SetClipboardText(u"before");
+    downs_to_press = item + 1;
+    SetTimer(nullptr, 0, 20, ChooseFromShownMenu);
+    RECT rect{};
+    GetWindowRect(status, &rect);
+    SendMessageW(status, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(status),
+                 MAKELPARAM(rect.left + 10, rect.top + 5));
+    Pump();
+    return ClipboardText();
+  };
+  const std::vector<std::u16string> captions = {u"复制求和", u"复制平均值", u"复制全部数值"};
+  const char16_t* expected[] = {u"3", u"1", u"1.5\r\n2\r\n-0.5\r\n"};
+  for (int item = 0; item < 3; ++item) {
+    EXPECT_EQ(choose(item), expected[item]) << item;
+    EXPECT_EQ(shown_captions, captions);
+  }
+  // Over the first two input lines only.
+  SendMessageW(input, EM_SETSEL, 0, 6);
+  EXPECT_EQ(choose(2), u"1.5\r\n");
+  EXPECT_EQ(choose(0), u"1.5");
+  // Nothing counted: a sum of 0 and no values.
+  SendMessageW(input, EM_SETSEL, 5, 6);
+  EXPECT_EQ(choose(1), u"0");
+  EXPECT_EQ(choose(2), u"");
+}
+
+// Screen readers read the status line as a status bar named 合计 whose value is its figures,
+// hear when the figures change, and find every control by the control table's name.
+using AccessibleObjectFromWindowFunction = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+
+TEST_F(Win32WindowTest, ScreenReadersReadTheStatusLineAndTheControlsNames) {
+  const HMODULE oleacc = LoadLibraryW(L"oleacc.dll");
+  ASSERT_NE(oleacc, nullptr);
+  const auto accessible_object_from_window = reinterpret_cast<AccessibleObjectFromWindowFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+  ASSERT_NE(accessible_object_from_window, nullptr);
+  const auto object_of = [&](Control control) {
+    IAccessible* object = nullptr;
+    EXPECT_EQ(
+        accessible_object_from_window(Hwnd(control), static_cast<DWORD>(OBJID_CLIENT),
+                                      __uuidof(IAccessible), reinterpret_cast<void**>(&object)),
+        S_OK)
+        << ControlName(control);
+    return object;
+  };
+  VARIANT self{};
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  // What a getter of a text gives, or "(failed)".
+  const auto text_of = [](auto get) {
+    BSTR text = nullptr;
+    if (get(&text) != S_OK) return std::u16string(u"(failed)");
+    std::u16string read = text != nullptr ? reinterpret_cast<const char16_t*>(text) : u"";
+    SysFreeString(text);
+    return read;
+  };
+
+  Paste(input, u"1\r\n2");
+  IAccessible* status = object_of(Control::状态栏1);
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(text_of([&](BSTR* t) { return status->get_accName(self, t); }), u"合计");
+  EXPECT_EQ(text_of([&](BSTR* t) { return status->get_accValue(self, t); }),
+            u"求和 3　平均值 1.5　计数 2");
+  EXPECT_EQ(text_of([&](BSTR* t) { return status->get_accDescription(self, t); }),
+            U16(RowOf(Control::状态栏1).description));
+  VARIANT role{};
+  EXPECT_EQ(status->get_accRole(self, &role), S_OK);
+  EXPECT_EQ(role.vt, VT_I4);
+  EXPECT_EQ(role.lVal, ROLE_SYSTEM_STATUSBAR);
+
+  // The figures' change is announced to whoever listens, and the value follows.
+  static std::vector<HWND> changed;
+  changed.clear();
+  const HWINEVENTHOOK hook = SetWinEventHook(
+      EVENT_OBJECT_VALUECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr,
+      [](HWINEVENTHOOK, DWORD, HWND window, LONG object, LONG child, DWORD, DWORD) {
+        if (object == OBJID_CLIENT && child == CHILDID_SELF) changed.push_back(window);
+      },
+      GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_NE(hook, nullptr);
+  Type(input, u"0");
+  Pump();
+  UnhookWinEvent(hook);
+  EXPECT_NE(std::find(changed.begin(), changed.end(), Hwnd(Control::状态栏1)), changed.end());
+  EXPECT_EQ(text_of([&](BSTR* t) { return status->get_accValue(self, t); }),
+            u"求和 21　平均值 10.5　计数 2");
+  status->Release();
+
+  for (const Control control : {Control::编辑框1, Control::编辑框2, Control::编辑框3,
+                                Control::按钮1, Control::选择框2, Control::超级链接框1}) {
+    IAccessible* object = object_of(control);
+    ASSERT_NE(object, nullptr) << ControlName(control);
+    EXPECT_EQ(text_of([&](BSTR* t) { return object->get_accName(self, t); }),
+              U16(RowOf(control).accessible_name))
+        << ControlName(control);
+    EXPECT_EQ(text_of([&](BSTR* t) { return object->get_accDescription(self, t); }),
+              U16(RowOf(control).description))
+        << ControlName(control);
+    object->Release();
+  }
+}
+
 // A paste of many lines brings its results in steps, the window handling its messages (and so
 // painting) between them, and the results come out whole; a key typed meanwhile is not lost.
 TEST_F(Win32WindowTest, ALongPasteBringsItsResultsInSteps) {
@@ -352,10 +605,15 @@ TEST_F(Win32WindowTest, ALongPasteBringsItsResultsInSteps) {
   Paste(input, text);
   const int after_paste = GetWindowTextLengthW(results);
   EXPECT_TRUE(window->FollowingAnEdit());
+  const std::u16string counted_so_far = WindowText(Hwnd(Control::状态栏1));
+  EXPECT_NE(counted_so_far, u"求和 0　平均值 0　计数 0");
+  EXPECT_EQ(counted_so_far.find(u"计数 60000"), std::u16string::npos);
   EXPECT_GT(Pump(), 0);
   EXPECT_FALSE(window->FollowingAnEdit());
   EXPECT_LT(after_paste, GetWindowTextLengthW(results));
   EXPECT_TRUE(WindowText(results) == Expected());
+  // The status line counted the lines as they came, and in the end all of them.
+  EXPECT_EQ(WindowText(Hwnd(Control::状态栏1)), u"求和 1800000000　平均值 30000　计数 60000");
   // Typed before the steps are over, a key reads the box whole and nothing is lost.
   Paste(input, text);
   Type(input, u"7");

@@ -32,7 +32,11 @@ declare -A place=(
   [按钮1]="127 183 140 24" [超级链接框1]="182 9 44 15" [编辑框3]="343 183 73 24"
   [标签1]="290 186 48 16" [图片框1]="272 186 16 16" [按钮2]="44 183 80 24"
   [标签2]="16 7 216 24" [编辑框2]="1 216 420 120" [编辑框1]="1 32 420 144"
+  [状态栏1]="4 338 414 20"
 )
+# The client area at the start.
+client_width=422
+client_height=358
 client_x=0
 client_y=0
 window=
@@ -44,9 +48,9 @@ find_window() {
   local X Y WIDTH HEIGHT SCREEN WINDOW
   window=$(timeout 30 xdotool search --sync --onlyvisible --name '^Orlinde$' | head -n 1)
   eval "$(xdotool getwindowgeometry --shell "$window")"
-  local frame=$(((WIDTH - 422) / 2))
+  local frame=$(((WIDTH - client_width) / 2))
   client_x=$((X + frame))
-  client_y=$((Y + HEIGHT - 338 - frame))
+  client_y=$((Y + HEIGHT - client_height - frame))
   window_x=$X window_y=$Y window_width=$WIDTH window_height=$HEIGHT
 }
 
@@ -119,6 +123,27 @@ echo "   typed lines and 按钮2" >&2
 click 编辑框1
 type_lines "1+1" "2*(3+.5)" "1/3"
 check_equal "results of typed lines" "1+1=2${nl}2*(3+0.5)=7${nl}1/3=0.3333333333333" "$(results)"
+
+echo "   the status line's menu, over every line and over a selection" >&2
+# Right-clicks the status line and chooses the menu's item at place $1 (1 to 3) with the keys.
+status_menu() {
+  set_clipboard "(nothing copied)"
+  # shellcheck disable=SC2046
+  xdotool mousemove $(point 状态栏1) click 3
+  sleep 0.3
+  for _ in $(seq "$1"); do xdotool key Down; done
+  xdotool key Return
+  sleep 0.3
+  clipboard
+}
+check_equal "复制求和 copies the sum" "9.333333333333" "$(status_menu 1)"
+check_equal "复制平均值 copies the average" "3.111111111111" "$(status_menu 2)"
+check_equal "复制全部数值 copies the values" "2${nl}7${nl}0.3333333333333" "$(status_menu 3)"
+click 编辑框1
+keys ctrl+Home Down shift+Down shift+End
+check_equal "the sum of the two lines selected" "7.333333333333" "$(status_menu 1)"
+click 编辑框1
+keys ctrl+End
 
 echo "   the decimals box" >&2
 click 编辑框3

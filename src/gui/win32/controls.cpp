@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kFirstControlId = 100;
 constexpr UINT_PTR kSubclassId = 1;
+constexpr UINT_PTR kAccessibleSubclassId = 2;
 
 struct WindowKind {
   const wchar_t* window_class;
@@ -108,6 +109,11 @@ void MainWindow::CreateControls() {
     SendMessageW(ControlWindow(box), EM_SETLIMITTEXT, 0, 0);
   }
   const auto self = reinterpret_cast<DWORD_PTR>(this);
+  // Screen readers learn every control's name and description from the control table.
+  for (const HWND control : controls_) {
+    if (control == nullptr) continue;
+    SetWindowSubclass(control, AccessibleProcedure, kAccessibleSubclassId, self);
+  }
   SetWindowSubclass(ControlWindow(Control::编辑框1), BoxProcedure, kSubclassId, self);
   SetWindowSubclass(ControlWindow(Control::编辑框2), BoxProcedure, kSubclassId, self);
   SetWindowSubclass(ControlWindow(Control::编辑框3), DecimalsProcedure, kSubclassId, self);

@@ -1,6 +1,7 @@
 #include "gui/win32/main_window.h"
 
 #include <commctrl.h>
+#include <objbase.h>
 
 #include <optional>
 
@@ -50,6 +51,9 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
     RegisterClassExW(&panel);
   }
   box_background_ = CreateSolidBrush(ColourRef(DesignedColours::kBoxBase));
+  // Screen readers reach the controls' accessible objects through COM, in this thread's
+  // apartment.
+  com_initialised_ = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
 
   // Made at the primary monitor's top-left corner, so that it takes that monitor's DPI; it is
   // sized for that DPI and centred before it is shown.
@@ -69,6 +73,7 @@ MainWindow::~MainWindow() {
   for (HICON icon : {small_icon_, big_icon_, decimals_picture_}) {
     if (icon != nullptr) DestroyIcon(icon);
   }
+  if (com_initialised_) CoUninitialize();
 }
 
 void MainWindow::Show(int show_command) {
@@ -113,7 +118,7 @@ LRESULT MainWindow::OnControlColour(HDC dc, HWND control, bool edit) {
   const std::optional<Control> which = ControlOf(control);
   if (which == Control::超级链接框1) {
     SetTextColor(dc, ColourRef(link_hovered_ ? colours_.link_hover : colours_.link));
-  } else if (which == Control::标签1 || which == Control::标签2) {
+  } else if (which == Control::标签1 || which == Control::标签2 || which == Control::状态栏1) {
     SetTextColor(dc, ColourRef(colours_.label));
   }
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));

@@ -1,7 +1,8 @@
 // MainWindow: the calculator's one window on Windows, made of the system's own controls (edit
 // boxes, buttons, check boxes, static texts, a tooltip), with their bindings to the calculation
-// session and the window commands, and the window services those use. The program creates it
-// and runs the message loop, giving each message to PreTranslate first; a test does the same.
+// session, the window commands and the status line, and the window services those use. The
+// program creates it and runs the message loop, giving each message to PreTranslate first; a test
+// does the same.
 #pragma once
 
 #include <windows.h>
@@ -14,9 +15,10 @@
 #include <string>
 
 #include "calc/session.h"
-#include "gui/common/edit_adapter.h"
-#include "gui/common/window_services.h"
 #include "gui/common/colours.h"
+#include "gui/common/edit_adapter.h"
+#include "gui/common/status_line.h"
+#include "gui/common/window_services.h"
 
 namespace orlinde {
 
@@ -49,6 +51,15 @@ class MainWindow : public WindowServices {
   // loop.
   bool FollowingAnEdit() const { return adapter_.Pending(); }
 
+  // The lines the status line's figures are taken over: those a selection in the big box
+  // selected in last touches, or every line when it selects nothing.
+  std::optional<LineSpan> SelectedLineSpan();
+  // The status line's menu, made anew for each showing (the caller destroys it): the commands in
+  // their order, each item's identifier its place in the list plus one.
+  static HMENU MakeStatusMenu();
+  // Puts what a command of the status line's menu gives on the clipboard.
+  void RunStatusCommand(StatusCommand command);
+
   Text GetBoxText(Control box) override;
   void SetBoxText(Control box, const Text& text) override;
   void ReplaceBoxText(Control box, Text text) override;
@@ -73,6 +84,8 @@ class MainWindow : public WindowServices {
                                             UINT_PTR id, DWORD_PTR data);
   static LRESULT CALLBACK LinkProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                         DWORD_PTR data);
+  static LRESULT CALLBACK AccessibleProcedure(HWND window, UINT message, WPARAM w, LPARAM l,
+                                              UINT_PTR id, DWORD_PTR data);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
 
   void CreateControls();
@@ -85,8 +98,22 @@ class MainWindow : public WindowServices {
   void MoveFocus(bool backwards);
   void NormaliseDecimalsBox();
 
+  // The status line: its figures, which follow the recalculations and the selections, and its
+  // menu.
+  void UpdateStatus();
+  void ShowStatusMenu(LPARAM where);
+  // After every recalculation: the selections as they are now, the figures.
+  void AfterRecalculation();
+  // After a message that may have moved a big box's selection (the box sends no notification
+  // of its own for that): what changed is followed.
+  void SelectionMayHaveChanged(Control box);
+  // The line and column of a character of a big box, as the session numbers lines.
+  LinePlace PlaceInBox(Control box, std::size_t position);
+
   // The recalculations of the bindings.
   void InputChanged();
+  // Brings the results in step with the input's latest edit.
+  void FollowInputEdit();
   void SettingsChanged();
   void CalculateAll();
   Settings ReadSettings();
@@ -106,6 +133,7 @@ class MainWindow : public WindowServices {
   std::optional<Control> ControlOf(HWND window) const;
 
   HINSTANCE instance_;
+  bool com_initialised_ = false;
   HWND window_ = nullptr;
   HWND panel_ = nullptr;
   HWND tooltip_ = nullptr;
@@ -123,6 +151,7 @@ class MainWindow : public WindowServices {
   HBRUSH box_background_ = nullptr;
   WindowColours colours_{};
   bool link_hovered_ = false;
+  std::u16string status_text_;
 
   CalculationSession session_;
   EditAdapter adapter_{session_, u"\r\n"};
@@ -145,6 +174,18 @@ class MainWindow : public WindowServices {
   bool results_changed_elsewhere_ = false;
   // Boxes whose own change notifications are held back while the program changes their text.
   std::bitset<kControlCount> silenced_;
+  // Each big box's selection as last seen, and the one selected in last, whose selection the
+  // status line counts.
+  struct KnownSelection {
+    DWORD start = 0;
+    DWORD end = 0;
+
+    bool operator==(const KnownSelection&) const = default;
+  };
+  static KnownSelection SelectionOf(HWND box);
+  KnownSelection known_input_selection_;
+  KnownSelection known_results_selection_;
+  Control selection_box_ = Control::编辑框1;
   int recalculations_ = 0;
   int texts_compared_ = 0;
 };

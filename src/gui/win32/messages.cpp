@@ -8,11 +8,40 @@
 #include "gui/common/box_text.h"
 #include "gui/common/commands.h"
 #include "gui/common/control_table.h"
+#include "gui/win32/accessible.h"
 #include "gui/win32/dpi.h"
 
 namespace orlinde {
 
 namespace {
+
+// Whether a message to a big box may have moved its selection or its caret: the keys, the
+// mouse (and the timer by which it goes on selecting past the box's edge), the edits, and the
+// messages that select. The box tells nobody of such moves itself.
+bool MayMoveSelection(UINT message, WPARAM w) {
+  switch (message) {
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_IME_CHAR:
+    case WM_IME_COMPOSITION:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_TIMER:
+    case WM_CONTEXTMENU:
+    case WM_PASTE:
+    case WM_CUT:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_SETSEL:
+    case EM_REPLACESEL:
+    case WM_SETTEXT: return true;
+    case WM_MOUSEMOVE: return (w & MK_LBUTTON) != 0;
+  }
+  return false;
+}
 
 ModifierState CurrentModifiers() {
   ModifierState state = 0;
@@ -47,7 +76,16 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       UpdateColours();
       // The window's created event.
       AddTooltip(Control::选择框2, ScientificTooltipText(), false, false);
+      UpdateStatus();
       return 0;
+
+    case WM_CONTEXTMENU:
+      // The status line's menu; a static control hands the request to its parent.
+      if (reinterpret_cast<HWND>(w) == ControlWindow(Control::状态栏1)) {
+        ShowStatusMenu(l);
+        return 0;
+      }
+      break;
 
     case WM_COMMAND:
       if (l != 0) {
@@ -225,13 +263,18 @@ LRESULT CALLBACK MainWindow::BoxProcedure(HWND window, UINT message, WPARAM w, L
       (message == WM_CHAR && (w >= 0x20 || w == L'\r' || w == L'\b')) ||
       (message == WM_KEYDOWN && w == VK_DELETE) || message == WM_PASTE || message == WM_CUT ||
       message == WM_CLEAR || message == EM_REPLACESEL;
-  if (edits_selection && window == self->ControlWindow(Control::编辑框1) &&
-      self->BeginInputEdit(window)) {
-    const LRESULT result = DefSubclassProc(window, message, w, l);
+  const bool input = window == self->ControlWindow(Control::编辑框1);
+  LRESULT result = 0;
+  if (edits_selection && input && self->BeginInputEdit(window)) {
+    result = DefSubclassProc(window, message, w, l);
     self->edit_start_.reset();
-    return result;
+  } else {
+    result = DefSubclassProc(window, message, w, l);
   }
-  return DefSubclassProc(window, message, w, l);
+  if (MayMoveSelection(message, w)) {
+    self->SelectionMayHaveChanged(input ? Control::编辑框1 : Control::编辑框2);
+  }
+  return result;
 }
 
 LRESULT CALLBACK MainWindow::DecimalsProcedure(HWND window, UINT message, WPARAM w, LPARAM l,
@@ -244,6 +287,20 @@ LRESULT CALLBACK MainWindow::DecimalsProcedure(HWND window, UINT message, WPARAM
       break;
     case WM_KILLFOCUS: self->NormaliseDecimalsBox(); break;
     case WM_NCDESTROY: RemoveWindowSubclass(window, DecimalsProcedure, id); break;
+  }
+  return DefSubclassProc(window, message, w, l);
+}
+
+LRESULT CALLBACK MainWindow::AccessibleProcedure(HWND window, UINT message, WPARAM w, LPARAM l,
+                                                 UINT_PTR id, DWORD_PTR data) {
+  auto* self = reinterpret_cast<MainWindow*>(data);
+  switch (message) {
+    case WM_GETOBJECT:
+      if (const std::optional<Control> control = self->ControlOf(window)) {
+        if (const LRESULT answer = AnswerGetObject(window, *control, w, l)) return answer;
+      }
+      break;
+    case WM_NCDESTROY: RemoveWindowSubclass(window, AccessibleProcedure, id); break;
   }
   return DefSubclassProc(window, message, w, l);
 }

@@ -99,6 +99,11 @@ bool MainWindow::BeginInputEdit(HWND input) {
 
 void MainWindow::InputChanged() {
   ++recalculations_;
+  FollowInputEdit();
+  AfterRecalculation();
+}
+
+void MainWindow::FollowInputEdit() {
   const HWND input = ControlWindow(Control::编辑框1);
   const auto length = static_cast<std::size_t>(std::max(GetWindowTextLengthW(input), 0));
   std::optional<EditFigures> edit = std::exchange(known_edit_, std::nullopt);
@@ -144,6 +149,7 @@ void MainWindow::ContinueInputEdit() {
   const auto start = std::chrono::steady_clock::now();
   ApplyResultsEdit(adapter_.Continue(step_lines_));
   AdaptStep(std::chrono::steady_clock::now() - start);
+  AfterRecalculation();
   // A timer's message comes after the paint messages, so the window paints before the next step.
   if (adapter_.Pending()) SetTimer(window_, kContinueInputTimer, 0, nullptr);
 }
@@ -158,6 +164,7 @@ void MainWindow::AdaptStep(std::chrono::steady_clock::duration took) {
 void MainWindow::SettingsChanged() {
   ++recalculations_;
   ApplyResultsEdit(adapter_.SettingsChanged(ReadSettings()));
+  AfterRecalculation();
 }
 
 void MainWindow::CalculateAll() {
@@ -170,6 +177,7 @@ void MainWindow::CalculateAll() {
   if (const Settings settings = ReadSettings(); !(settings == session_.settings())) {
     ApplyResultsEdit(adapter_.SettingsChanged(settings));
   }
+  AfterRecalculation();
 }
 
 void MainWindow::ApplyResultsEdit(const BoxEdit& edit) {
