@@ -131,6 +131,30 @@ struct Pair {
   BareWindow bare;
 };
 
+// Ctrl+A in the input: the status line then totals every line. The floor is the same key in the
+// bare input; the window must stay within 50 ms at a million lines.
+void SelectAll(Pair& pair, int samples) {
+  QPlainTextEdit* input = pair.window.InputBox();
+  std::vector<double> cost, floor;
+  for (int i = 0; i < samples; ++i) {
+    input->setFocus();
+    PutCaret(input, 0, false);
+    Settle();
+    cost.push_back(Cpu([&] { QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier); }));
+    pair.bare.input->setFocus();
+    PutCaret(pair.bare.input, 0, false);
+    Settle();
+    floor.push_back(
+        Cpu([&] { QTest::keyClick(pair.bare.input, Qt::Key_A, Qt::ControlModifier); }));
+  }
+  const std::optional<LineSpan> selected = pair.window.SelectedLineSpan();
+  if (!selected || selected->count != static_cast<std::size_t>(pair.lines)) {
+    Fail("Ctrl+A did not select every line");
+  }
+  PutCaret(input, pair.lines - 1, true);
+  Report("select_all", pair.lines, Median(cost), Median(floor));
+}
+
 // The text of blocks [first, first + count) of a box, each with its line break.
 QString Blocks(QPlainTextEdit* box, int first, int count) {
   QString text;
@@ -464,7 +488,7 @@ int main(int argc, char** argv) {
   const int samples = quick ? 7 : 21;
   const bool pairs = Wanted("keystroke_end") || Wanted("keystroke_middle") ||
                      Wanted("return_middle") || Wanted("thousand_lines") ||
-                     Wanted("decimals_digit") || Wanted("mode_tick");
+                     Wanted("decimals_digit") || Wanted("mode_tick") || Wanted("select_all");
   for (const int lines : {1'000, 10'000, 100'000, 1'000'000}) {
     if (lines > max_lines || !pairs) break;
     Pair pair(lines);
@@ -485,6 +509,7 @@ int main(int argc, char** argv) {
       Keystrokes(pair, "return_middle_widest_line", middle, Qt::Key_Return, samples);
     }
     if (Wanted("thousand_lines")) ThousandLines(pair, quick ? 3 : 7);
+    if (Wanted("select_all")) SelectAll(pair, quick ? 3 : 7);
     if (lines == 100'000) {
       if (Wanted("decimals_digit")) DecimalsDigit(pair, quick ? 3 : 7);
       if (Wanted("mode_tick")) ModeTick(pair, quick ? 1 : 3);
