@@ -346,8 +346,7 @@ TEST(StateStore, NeverOverwritesAnEarlierDamagedFile) {
     contents.push_back(ReadBytes(temporary.path() / name));
   }
   std::sort(contents.begin(), contents.end());
-  EXPECT_EQ(contents,
-            (std::vector<std::string>{"damaged 1", "damaged 2", "damaged 3", "earlier"}));
+  EXPECT_EQ(contents, (std::vector<std::string>{"damaged 1", "damaged 2", "damaged 3", "earlier"}));
 }
 
 TEST(StateStore, FailedWritesKeepTheGoodFileAndAreReportedOncePerRun) {

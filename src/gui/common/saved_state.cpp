@@ -1,7 +1,7 @@
 #include "gui/common/saved_state.h"
 
-#include <chrono>
 #include <charconv>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -94,6 +94,7 @@ std::string SettingsText(const SavedState& state) {
   AppendEscaped(out, state.decimals);
   out += "\non_top=";
   out += state.on_top ? '1' : '0';
+  // A negative size is no size: it is kept as unknown.
   out += "\nwidth=";
   out += std::to_string(state.width < 0 ? 0 : state.width);
   out += "\nheight=";
@@ -196,8 +197,8 @@ struct StateStore::Shared {
   std::string Write(const SavedState& state) const {
     // The folder is made again if it went away while the window was open.
     if (std::string error = state_files::MakeFolder(folder); !error.empty()) return error;
-    return state_files::ReplaceFile(folder / kStateName, folder / kTemporaryName,
-                                    SettingsText(state), state.input);
+    return state_files::ReplaceDurably(folder / kStateName, folder / kTemporaryName,
+                                       SettingsText(state), state.input);
   }
 
   static void Run(const std::shared_ptr<Shared>& shared) {
@@ -283,6 +284,8 @@ StateStore::~StateStore() {
   {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->stopping = true;
+    // The window that set it may be gone by the time a worker left behind ends its write.
+    shared_->failure_listener = nullptr;
   }
   shared_->work.notify_one();
   // A worker stuck in a write that the disk does not finish is left to end on its own (at the
@@ -301,8 +304,9 @@ bool StateStore::OwnsState() const {
 StateStore::Loaded StateStore::Load() {
   Loaded loaded;
   if (!OwnsState()) {
-    loaded.warning = "orlinde: another Orlinde window is open; this one starts empty and does "
-                     "not save its input";
+    loaded.warning =
+        "orlinde: another Orlinde window is open; this one starts empty and does "
+        "not save its input";
     return loaded;
   }
   const std::filesystem::path file = shared_->folder / kStateName;
@@ -340,9 +344,8 @@ StateStore::Loaded StateStore::Load() {
     std::lock_guard<std::mutex> lock(shared_->mutex);
     shared_->writes = false;
   }
-  loaded.warning = "orlinde: cannot read the saved input (" + reason +
-                   ") nor set it aside (" + move_error +
-                   "); the window starts empty and does not save its input";
+  loaded.warning = "orlinde: cannot read the saved input (" + reason + ") nor set it aside (" +
+                   move_error + "); the window starts empty and does not save its input";
   return loaded;
 }
 

@@ -15,7 +15,7 @@
 namespace orlinde {
 
 struct SavedState {
-  std::string input;     // the input box's characters in UTF-8, line breaks as "\n"
+  std::string input;  // the input box's characters in UTF-8, line breaks as "\n"
   bool scientific = false;
   std::string decimals;  // UTF-8
   bool on_top = false;

@@ -51,9 +51,9 @@ ReadStatus ReadWholeFile(const std::filesystem::path& file, std::size_t limit, s
 // renames it over `target`, so that `target` holds either its old bytes or the new ones whole.
 // On failure the temporary file is removed and `target` left alone. Empty on success, else the
 // error.
-std::string ReplaceFile(const std::filesystem::path& target,
-                        const std::filesystem::path& temporary, std::string_view head,
-                        std::string_view body);
+std::string ReplaceDurably(const std::filesystem::path& target,
+                           const std::filesystem::path& temporary, std::string_view head,
+                           std::string_view body);
 
 enum class MoveStatus { kMoved, kTargetExists, kFailed };
 // Renames `from` to `to` unless `to` exists, which is never overwritten.

@@ -42,7 +42,8 @@ bool WriteAll(int fd, std::string_view bytes) {
 std::string PathText(const std::filesystem::path& path) { return path.string(); }
 
 std::string MakeFolder(const std::filesystem::path& folder) {
-  if (folder.empty()) return "no folder for the saved state (neither XDG_STATE_HOME nor HOME is set)";
+  if (folder.empty())
+    return "no folder for the saved state (neither XDG_STATE_HOME nor HOME is set)";
   if (mkdir(folder.c_str(), 0700) == 0) return {};
   int error = errno;
   if (error == ENOENT) {
@@ -140,9 +141,9 @@ ReadStatus ReadWholeFile(const std::filesystem::path& file, std::size_t limit, s
   return ReadStatus::kRead;
 }
 
-std::string ReplaceFile(const std::filesystem::path& target,
-                        const std::filesystem::path& temporary, std::string_view head,
-                        std::string_view body) {
+std::string ReplaceDurably(const std::filesystem::path& target,
+                           const std::filesystem::path& temporary, std::string_view head,
+                           std::string_view body) {
   const int fd =
       open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) return ErrorText(temporary, errno);
@@ -167,8 +168,8 @@ std::string ReplaceFile(const std::filesystem::path& target,
   // whatever this gives (some file systems cannot sync a folder), so a failure here is no
   // failure of the save.
   const std::filesystem::path folder = target.parent_path();
-  const int folder_fd = open(folder.empty() ? "." : folder.c_str(),
-                             O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int folder_fd =
+      open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd >= 0) {
     fsync(folder_fd);
     close(folder_fd);

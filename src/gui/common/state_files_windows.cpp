@@ -33,9 +33,8 @@ std::string ErrorText(const std::filesystem::path& path, DWORD error) {
       nullptr, error, 0, reinterpret_cast<wchar_t*>(&message), 0, nullptr);
   std::wstring reason = length > 0 && message != nullptr ? std::wstring(message, length) : L"";
   if (message != nullptr) LocalFree(message);
-  while (!reason.empty() &&
-         (reason.back() == L'\r' || reason.back() == L'\n' || reason.back() == L' ' ||
-          reason.back() == L'.')) {
+  while (!reason.empty() && (reason.back() == L'\r' || reason.back() == L'\n' ||
+                             reason.back() == L' ' || reason.back() == L'.')) {
     reason.pop_back();
   }
   if (reason.empty()) reason = L"error " + std::to_wstring(error);
@@ -159,9 +158,9 @@ ReadStatus ReadWholeFile(const std::filesystem::path& file, std::size_t limit, s
   return ReadStatus::kRead;
 }
 
-std::string ReplaceFile(const std::filesystem::path& target,
-                        const std::filesystem::path& temporary, std::string_view head,
-                        std::string_view body) {
+std::string ReplaceDurably(const std::filesystem::path& target,
+                           const std::filesystem::path& temporary, std::string_view head,
+                           std::string_view body) {
   HANDLE handle = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return ErrorText(temporary, GetLastError());
