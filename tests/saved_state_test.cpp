@@ -624,7 +624,11 @@ TEST(StateStore, AProcessKilledWhileSavingLeavesOneWholeState) {
   const unsigned seed = std::random_device()();
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
-  std::uniform_int_distribution<int> delay_us(0, 120000);
+  // The moments span several writes; under emulation (the qemu builds set
+  // ORLINDE_TEST_TIME_SCALE) each write takes that much longer.
+  const char* scale_text = std::getenv("ORLINDE_TEST_TIME_SCALE");
+  const int scale = scale_text != nullptr && std::atoi(scale_text) > 1 ? std::atoi(scale_text) : 1;
+  std::uniform_int_distribution<int> delay_us(0, 120000 * scale);
   std::vector<int> seen(states.size());
   for (int kill_number = 0; kill_number < 100; ++kill_number) {
     const pid_t child = fork();
