@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <utility>
 
 #include "gui/common/state_files.h"
@@ -275,7 +276,13 @@ StateStore::StateStore(std::filesystem::path folder) : shared_(std::make_shared<
   if (shared_->lock.state() == state_files::InstanceLock::State::kHeld) {
     state_files::RemoveFile(shared_->folder / kTemporaryName);
   }
-  worker_ = std::thread(&Shared::Run, shared_);
+  try {
+    worker_ = std::thread(&Shared::Run, shared_);
+  } catch (const std::system_error& e) {
+    // The window runs on without saving, and says why once.
+    shared_->writes = false;
+    shared_->failure_message = std::string(kFailurePrefix) + e.what();
+  }
 }
 
 StateStore::~StateStore() {
