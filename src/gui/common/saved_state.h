@@ -58,7 +58,8 @@ class StateStore {
   };
   // The saved state, if there is one. A file that cannot be read or parsed is renamed aside
   // (state.damaged-YYYYMMDD-HHMMSS, with a counter when that name is taken), never deleted,
-  // and the warning says so.
+  // and the warning says so; when even that fails, the store writes nothing, so as not to
+  // write over it. A store that does not own the state gives none, with a warning.
   Loaded Load();
 
   // Hands the latest snapshot to the worker and returns at once; a snapshot still waiting is
