@@ -196,6 +196,8 @@ void MainWindow::UpdateStatus() {
   status_->SetStatus(TextToBoxString(StatusLineText(*session_, SelectedLineSpan())));
 }
 
+void MainWindow::ShowStatusNotice(const QString& notice) { status_->SetStatus(notice); }
+
 void MainWindow::RunStatusMenuItem(int item) {
   if (item < 0 || item >= static_cast<int>(std::size(kStatusCommands))) return;
   SetClipboardText(StatusCommandText(*session_, SelectedLineSpan(),
