@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSessionManager>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <algorithm>
 #include <cstdio>
 
@@ -73,9 +75,13 @@ void KeptState::Restore(const SavedState& state) {
                    std::max(state.height, MainWindow::kClientSize.height()));
   }
   window_.CentreOnScreen();
-  // Set whole, so that the restored text is no edit that undo would take away.
-  window_.InputBox()->setPlainText(FromUtf8(state.input));
-  window_.Recalculate();
+  // Put in with the history off, so that the restored text is no edit that undo would take
+  // away, and in one insertion, as a paste is, which Qt lays out faster than a whole new text.
+  QTextDocument* document = window_.InputBox()->document();
+  document->setUndoRedoEnabled(false);
+  QTextCursor(document).insertText(FromUtf8(state.input));
+  document->setUndoRedoEnabled(true);
+  window_.InputBox()->moveCursor(QTextCursor::Start);
   restoring_ = false;
 }
 
