@@ -27,8 +27,10 @@ pids+=($!)
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display")
 
-# A plain English desktop, so the screenshot does not depend on the machine it is taken on.
-LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb "$program" 2>"$work/program.log" &
+# A plain English desktop, so the screenshot does not depend on the machine it is taken on, and
+# a state folder of its own, so that no text kept from an earlier run shows.
+LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb XDG_STATE_HOME=$work/state "$program" \
+  2>"$work/program.log" &
 pids+=($!)
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Orlinde$' | head -n 1)
 sleep 1

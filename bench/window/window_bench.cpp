@@ -14,21 +14,26 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "calc/line_calculation.h"
 #include "calc/session.h"
 #include "gui/qt/box_text.h"
+#include "gui/common/saved_state.h"
 #include "gui/qt/controls.h"
+#include "gui/qt/kept_state.h"
 #include "gui/qt/main_window.h"
 #include "lines.h"
 #include "window/bare_window.h"
@@ -130,6 +135,30 @@ struct Pair {
   MainWindow window;
   BareWindow bare;
 };
+
+// Ctrl+A in the input: the status line then totals every line. The floor is the same key in the
+// bare input; the window must stay within 50 ms at a million lines.
+void SelectAll(Pair& pair, int samples) {
+  QPlainTextEdit* input = pair.window.InputBox();
+  std::vector<double> cost, floor;
+  for (int i = 0; i < samples; ++i) {
+    input->setFocus();
+    PutCaret(input, 0, false);
+    Settle();
+    cost.push_back(Cpu([&] { QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier); }));
+    pair.bare.input->setFocus();
+    PutCaret(pair.bare.input, 0, false);
+    Settle();
+    floor.push_back(
+        Cpu([&] { QTest::keyClick(pair.bare.input, Qt::Key_A, Qt::ControlModifier); }));
+  }
+  const std::optional<LineSpan> selected = pair.window.SelectedLineSpan();
+  if (!selected || selected->count != static_cast<std::size_t>(pair.lines)) {
+    Fail("Ctrl+A did not select every line");
+  }
+  PutCaret(input, pair.lines - 1, true);
+  Report("select_all", pair.lines, Median(cost), Median(floor));
+}
 
 // The text of blocks [first, first + count) of a box, each with its line break.
 QString Blocks(QPlainTextEdit* box, int first, int count) {
@@ -234,6 +263,44 @@ void ThousandLines(Pair& pair, int samples) {
 // the same lines in one batch (the session's, without a box). The bare box is measured both
 // with Qt's own paste and with the plain-text insertion the window's box uses; the insertion of
 // the results into the bare results box, which the floor leaves out, is shown beside.
+// A start with a saved text of this many lines: the text put back and its results shown in a
+// window just made, against pasting the same text into a window that starts empty. A saved text of
+// 100,000 lines must show its results within a second of the start.
+void RestoreSaved(int lines, int samples) {
+  const QString text = InputText(lines);
+  QTemporaryDir dir;
+  const std::filesystem::path folder = std::filesystem::path(dir.path().toStdString()) / "kept";
+  {
+    StateStore store(folder);
+    SavedState state;
+    state.input = text.toStdString();
+    store.Save(std::move(state));
+    if (!store.Flush()) Fail("the text could not be saved");
+  }
+  std::vector<double> cost, paste;
+  for (int i = 0; i < samples; ++i) {
+    // Up to the results shown; closing, which saves the text again, is not part of the start.
+    auto window = std::make_unique<MainWindow>();
+    std::unique_ptr<KeptState> kept;
+    cost.push_back(Cpu([&] {
+      kept = std::make_unique<KeptState>(*window, folder);
+      window->show();
+      Settle();
+    }));
+    if (window->ResultsBox()->document()->blockCount() != lines + 1) Fail("restore lost lines");
+    kept.reset();
+    window = std::make_unique<MainWindow>();
+    paste.push_back(Cpu([&] {
+      window->show();
+      window->InputBox()->setFocus();
+      QGuiApplication::clipboard()->setText(text);
+      QTest::keyClick(window->InputBox(), Qt::Key_V, Qt::ControlModifier);
+      Settle();
+    }));
+  }
+  Report("restore_saved", lines, Median(cost), Median(paste));
+}
+
 void BigPaste(int lines, int samples) {
   const QString text = InputText(lines);
   const QString results = ResultsText(text);
@@ -464,7 +531,7 @@ int main(int argc, char** argv) {
   const int samples = quick ? 7 : 21;
   const bool pairs = Wanted("keystroke_end") || Wanted("keystroke_middle") ||
                      Wanted("return_middle") || Wanted("thousand_lines") ||
-                     Wanted("decimals_digit") || Wanted("mode_tick");
+                     Wanted("decimals_digit") || Wanted("mode_tick") || Wanted("select_all");
   for (const int lines : {1'000, 10'000, 100'000, 1'000'000}) {
     if (lines > max_lines || !pairs) break;
     Pair pair(lines);
@@ -485,6 +552,7 @@ int main(int argc, char** argv) {
       Keystrokes(pair, "return_middle_widest_line", middle, Qt::Key_Return, samples);
     }
     if (Wanted("thousand_lines")) ThousandLines(pair, quick ? 3 : 7);
+    if (Wanted("select_all")) SelectAll(pair, quick ? 3 : 7);
     if (lines == 100'000) {
       if (Wanted("decimals_digit")) DecimalsDigit(pair, quick ? 3 : 7);
       if (Wanted("mode_tick")) ModeTick(pair, quick ? 1 : 3);
@@ -498,6 +566,11 @@ int main(int argc, char** argv) {
     LongLine(true, quick ? 1 : 3);
   }
   if (Wanted("paste_into_empty")) BigPaste(max_lines, quick ? 1 : 3);
+  if (Wanted("restore_saved")) {
+    for (const int lines : {100'000, 1'000'000}) {
+      if (lines <= max_lines) RestoreSaved(lines, quick ? 1 : 3);
+    }
+  }
   if (Wanted("resident_memory")) Memory(argv[0], max_lines);
   return 0;
 }

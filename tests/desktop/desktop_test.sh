@@ -267,14 +267,46 @@ case $scenario in
       fail "orlinde showed no window"
     sleep 0.5
     window=$(xdotool search --onlyvisible --pid "$pid" --name '^Orlinde$' | head -n 1)
-    # A click into the input box, as a person would, then Esc from there.
+    # A click into the input box, as a person would, typing, then Esc from there.
     xdotool mousemove --window "$window" 200 100 click 1
     sleep 0.3
+    xdotool type --delay 30 '6*7'
     xdotool key Escape
     timeout 10 tail --pid="$pid" -f /dev/null || fail "Esc did not close the window"
     status=0
     wait "$pid" || status=$?
     [ "$status" -eq 0 ] || fail "orlinde ended with status $status: $(cat "$work/orlinde.err")"
+    # What was typed comes back at the next start, and so does what was typed three seconds
+    # before the program was killed outright.
+    start_orlinde() {
+      "$orlinde" >"$work/orlinde.out" 2>"$work/orlinde.err" &
+      pid=$!
+      pids+=("$pid")
+      wait_for xdotool search --onlyvisible --pid "$pid" --name '^Orlinde$' >/dev/null ||
+        fail "orlinde showed no window"
+      sleep 0.5
+      window=$(xdotool search --onlyvisible --pid "$pid" --name '^Orlinde$' | head -n 1)
+      xdotool mousemove --window "$window" 200 100 click 1
+      sleep 0.3
+    }
+    input_text() {
+      echo -n "(nothing)" | xclip -selection clipboard
+      xdotool key ctrl+a ctrl+c
+      sleep 0.3
+      xclip -o -selection clipboard
+    }
+    start_orlinde
+    [ "$(input_text)" = "6*7" ] || fail "after Esc and a new start the input is '$(input_text)'"
+    xdotool key End
+    xdotool type --delay 30 '+1'
+    sleep 3
+    kill -9 "$pid"
+    wait "$pid" 2>/dev/null || true
+    start_orlinde
+    [ "$(input_text)" = "6*7+1" ] ||
+      fail "3 s after the last key and a kill -9, the input came back as '$(input_text)'"
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
     finished=$scenario
     ;;
 

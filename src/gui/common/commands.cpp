@@ -1,5 +1,7 @@
 #include "gui/common/commands.h"
 
+#include <limits>
+
 #include "text/codec.h"
 
 namespace orlinde {
@@ -55,9 +57,9 @@ void ToggleAlwaysOnTop(WindowServices& window) {
 void SelectAllOnCtrlA(WindowServices& window, Control box, int virtual_key,
                       ModifierState modifiers) {
   if (virtual_key != kVirtualKeyA || modifiers != kModifierCtrl) return;
-  // The byte length is never smaller than the number of characters, and the box takes an end
-  // beyond its text as the text's end, so this selects everything.
-  window.SetBoxSelection(box, 0, TextLength(window.GetBoxText(box)));
+  // The box takes an end beyond its text as the text's end, so this selects everything without
+  // reading a text of a million lines to learn its length.
+  window.SetBoxSelection(box, 0, std::numeric_limits<int>::max());
 }
 
 }  // namespace orlinde

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <cstdio>
 
+#include "gui/qt/kept_state.h"
 #include "gui/qt/launch.h"
 #include "gui/qt/main_window.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
   // The window's calculation session sets the floating-point state when it is made, after the
   // toolkit is up and has loaded what it needs.
   orlinde::MainWindow window;
+  // What was typed before comes back, and what is typed now is kept.
+  orlinde::KeptState kept(window, orlinde::DefaultStateFolder());
   QApplication::setWindowIcon(window.windowIcon());
   window.show();
   QApplication::exec();

@@ -196,6 +196,8 @@ void MainWindow::UpdateStatus() {
   status_->SetStatus(TextToBoxString(StatusLineText(*session_, SelectedLineSpan())));
 }
 
+void MainWindow::ShowStatusNotice(const QString& notice) { status_->SetStatus(notice); }
+
 void MainWindow::RunStatusMenuItem(int item) {
   if (item < 0 || item >= static_cast<int>(std::size(kStatusCommands))) return;
   SetClipboardText(StatusCommandText(*session_, SelectedLineSpan(),
@@ -221,6 +223,9 @@ void MainWindow::FollowInputLine() {
   } else if (last >= bar->value() + visible) {
     bar->setValue(std::min(first, last - visible + 1));
   }
+  // The mark moves with the results' edits, so only a move to another line sets it anew.
+  const QList<QTextEdit::ExtraSelection> marks = results_->extraSelections();
+  if (marks.size() == 1 && marks.front().cursor.block() == result) return;
   QTextEdit::ExtraSelection mark;
   mark.cursor = QTextCursor(result);
   QColor colour = results_->palette().color(QPalette::Active, QPalette::Highlight);
@@ -361,10 +366,20 @@ void MainWindow::SetBoxSelection(Control box, int start, int length) {
   const int end = static_cast<int>(
       std::clamp<long long>(static_cast<long long>(start) + std::max(length, 0), start, INT_MAX));
   if (auto* multi_line = qobject_cast<QPlainTextEdit*>(widget)) {
-    const QString text = multi_line->toPlainText();
-    QTextCursor cursor(multi_line->document());
-    cursor.setPosition(BoxPositionOfTextOffset(text, start));
-    cursor.setPosition(BoxPositionOfTextOffset(text, end), QTextCursor::KeepAnchor);
+    QTextDocument* document = multi_line->document();
+    const int characters = document->characterCount() - 1;
+    // A character takes at most two bytes of a Text, so offsets at 0 and at twice the box's
+    // length or beyond are its ends; only other offsets need the text to be found in.
+    std::optional<QString> text;
+    const auto position = [&](long long offset) {
+      if (offset <= 0) return 0;
+      if (offset >= 2LL * characters) return characters;
+      if (!text) text = multi_line->toPlainText();
+      return BoxPositionOfTextOffset(*text, static_cast<int>(offset));
+    };
+    QTextCursor cursor(document);
+    cursor.setPosition(position(start));
+    cursor.setPosition(position(end), QTextCursor::KeepAnchor);
     multi_line->setTextCursor(cursor);
     multi_line->ensureCursorVisible();
   } else if (auto* single_line = qobject_cast<QLineEdit*>(widget)) {

@@ -63,6 +63,11 @@ class MainWindow : public QWidget, public WindowServices {
   std::optional<LineSpan> SelectedLineSpan() const;
   // Runs the status line's menu item at this place of its menu.
   void RunStatusMenuItem(int item);
+  // Shows a notice in the status line until the figures change.
+  void ShowStatusNotice(const QString& notice);
+
+  // Centres the window, at its size, on its screen.
+  void CentreOnScreen();
 
   // The full recalculation of the calculate button: every line of the input anew.
   void CalculateAll();
@@ -98,7 +103,6 @@ class MainWindow : public QWidget, public WindowServices {
   void BindEvents();
   void Register(Control control, QWidget* widget, const QString& accessible_name,
                 const QString& description = {});
-  void CentreOnScreen();
   void LayOutControls();
   void UpdateStatus();
   // Scrolls the results so that the result of the input's current line is in view, and marks it.
