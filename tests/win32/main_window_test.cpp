@@ -228,15 +228,16 @@ TEST_F(Win32WindowTest, ControlsHaveTheirPlacesSizesCaptionsAndFonts) {
   }
   EXPECT_EQ(Hwnd(Control::脚本组件2), nullptr);
 
-  // The client area holds the controls; the frame is fixed, with a minimise button only.
+  // The client area holds the controls at its starting size; the frame sizes, and the window can
+  // be minimised and maximised.
   RECT client{};
   GetClientRect(window->Handle(), &client);
   EXPECT_EQ(client.right, Scaled(422, dpi));
   EXPECT_EQ(client.bottom, Scaled(358, dpi));
   const LONG_PTR style = GetWindowLongPtrW(window->Handle(), GWL_STYLE);
   EXPECT_TRUE(style & WS_MINIMIZEBOX);
-  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
-  EXPECT_FALSE(style & WS_THICKFRAME);
+  EXPECT_TRUE(style & WS_MAXIMIZEBOX);
+  EXPECT_TRUE(style & WS_THICKFRAME);
   EXPECT_EQ(WindowText(window->Handle()), u"Orlinde");
 
   // Centred on the whole screen.
@@ -275,6 +276,84 @@ TEST_F(Win32WindowTest, ControlsHaveTheirPlacesSizesCaptionsAndFonts) {
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
   }
+}
+
+// Where a control lies in its parent's client area.
+RECT PlaceIn(HWND control) {
+  RECT rect{};
+  GetWindowRect(control, &rect);
+  MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+// The window grows from its starting size, which is the least it can be made: the extra width
+// goes to the boxes and the status line, the extra height to the two boxes, the buttons and the
+// panel moving down between them; maximised it fills the screen, and restored it is as it was.
+TEST_F(Win32WindowTest, WindowGrowsFromItsStartingSizeWhichIsTheLeast) {
+  const HWND main = window->Handle();
+  const int dpi = window->Dpi();
+  RECT start{};
+  GetWindowRect(main, &start);
+  MINMAXINFO limits{};
+  SendMessageW(main, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  EXPECT_EQ(limits.ptMinTrackSize.x, start.right - start.left);
+  EXPECT_EQ(limits.ptMinTrackSize.y, start.bottom - start.top);
+
+  // Every control where the shared layout puts it for the client area's size.
+  const auto expect_laid_out = [&](const char* when) {
+    RECT client{};
+    GetClientRect(main, &client);
+    for (const ControlRow& row : kControls) {
+      const HWND control = Hwnd(row.control);
+      if (control == nullptr) continue;
+      const ControlPlace place = PlaceOf(row.control, client.right, client.bottom, dpi);
+      const RECT rect = PlaceIn(control);
+      EXPECT_EQ((ControlPlace{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}),
+                place)
+          << ControlName(row.control) << " " << when;
+    }
+  };
+
+  // Wider and taller (as much as fits the screen at 192 DPI): the input takes 144 parts of the
+  // height and the results 120; both boxes and the status line take the width.
+  const int wider = Scaled(100, dpi);
+  const int taller = Scaled(110, dpi);
+  SetWindowPos(main, nullptr, 0, 0, start.right - start.left + wider,
+               start.bottom - start.top + taller, SWP_NOMOVE | SWP_NOZORDER);
+  RECT client{};
+  GetClientRect(main, &client);
+  ASSERT_EQ(client.right, Scaled(422, dpi) + wider);
+  ASSERT_EQ(client.bottom, Scaled(358, dpi) + taller);
+  expect_laid_out("grown");
+  const RECT input_place = PlaceIn(input);
+  // The margins are the starting size's, each edge scaled on its own.
+  const auto margin = [&](int from, int to) { return Scaled(to, dpi) - Scaled(from, dpi); };
+  EXPECT_EQ(input_place.right, client.right - margin(421, 422));
+  EXPECT_EQ(input_place.bottom - input_place.top, margin(32, 176) + taller * 144 / 264);
+  const RECT results_place = PlaceIn(results);
+  EXPECT_EQ(results_place.right, client.right - margin(421, 422));
+  EXPECT_EQ(results_place.bottom, PlaceIn(Hwnd(Control::状态栏1)).top - margin(336, 338));
+  EXPECT_EQ(PlaceIn(Hwnd(Control::状态栏1)).bottom, client.bottom);
+  EXPECT_EQ(PlaceIn(Hwnd(Control::选择框1)).right, client.right - margin(416, 422));
+
+  // Maximised, it takes the screen's work area; restored, its starting size and places.
+  ShowWindow(main, SW_MAXIMIZE);
+  Pump();
+  EXPECT_TRUE(IsZoomed(main));
+  GetClientRect(main, &client);
+  EXPECT_GT(client.right, Scaled(422, dpi) + wider);
+  expect_laid_out("maximised");
+  ShowWindow(main, SW_RESTORE);
+  SetWindowPos(main, nullptr, 0, 0, start.right - start.left, start.bottom - start.top,
+               SWP_NOMOVE | SWP_NOZORDER);
+  Pump();
+  expect_laid_out("back at the starting size");
+  EXPECT_EQ(PlaceIn(input).bottom, Scaled(176, dpi));
+  // A client area below the least is laid out as the least.
+  SetWindowPos(main, nullptr, 0, 0, start.right - start.left - 50, start.bottom - start.top - 50,
+               SWP_NOMOVE | SWP_NOZORDER);
+  EXPECT_EQ(PlaceIn(input).bottom, Scaled(176, dpi));
+  EXPECT_EQ(PlaceIn(Hwnd(Control::状态栏1)).top, Scaled(338, dpi));
 }
 
 // Beside the Unicode text, the copy offers the code page 936 bytes that programs asking for plain

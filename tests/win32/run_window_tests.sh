@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs the Windows window's tests under Wine on a virtual display of their own:
 #   - win32_window_test.exe, the window driven through its messages, at 96 DPI, and its places,
-#     sizes and fonts again at 144 and 192 DPI;
+#     sizes and fonts, and how it grows, again at 144 and 192 DPI;
 #   - window_test.sh, orlinde.exe driven as a person would, with xdotool and xclip.
 # It starts Xvfb on a free display, and ends it and the Wine server when it ends. The Wine prefix
 # is the build's own; the DPI it leaves set is 96.
@@ -23,10 +23,10 @@ wine_display_start "$out"
 
 status=0
 for dpi in 144 192; do
-  echo "-- the window's places, sizes and fonts at $dpi DPI" >&2
+  echo "-- the window's places, sizes and fonts, and how it grows, at $dpi DPI" >&2
   set_wine_dpi "$dpi"
   "$wine_run" "$out/tests/win32_window_test.exe" \
-    --gtest_filter='*PlacesSizesCaptionsAndFonts*' </dev/null || status=1
+    --gtest_filter='*PlacesSizesCaptionsAndFonts*:*WindowGrows*' </dev/null || status=1
 done
 set_wine_dpi 96
 echo "-- the window through its messages, at 96 DPI" >&2

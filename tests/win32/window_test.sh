@@ -54,9 +54,15 @@ find_window() {
   window_x=$X window_y=$Y window_width=$WIDTH window_height=$HEIGHT
 }
 
+# How far a control has moved from its place, and how much it has grown, while the window is
+# larger than at the start: left, top, width, height.
+declare -A moved=()
+
 # The screen point at the middle of a control, or at an offset from its top-left corner.
 point() {
   read -r left top width height <<<"${place[$1]}"
+  read -r dx dy dw dh <<<"${moved[$1]:-0 0 0 0}"
+  left=$((left + dx)) top=$((top + dy)) width=$((width + dw)) height=$((height + dh))
   if [ $# -ge 3 ]; then
     echo "$((client_x + left + $2)) $((client_y + top + $3))"
   else
@@ -117,7 +123,7 @@ echo "   centred, the size of its layout" >&2
 read -r screen_width screen_height < <(xdotool getdisplaygeometry)
 check_equal "window centred horizontally" $(((screen_width - window_width) / 2)) "$window_x"
 check_equal "window centred vertically" $(((screen_height - window_height) / 2)) "$window_y"
-check_equal "outer width" 428 "$window_width"
+check_equal "outer width" 430 "$window_width"
 
 echo "   typed lines and 按钮2" >&2
 click 编辑框1
@@ -125,11 +131,16 @@ type_lines "1+1" "2*(3+.5)" "1/3"
 check_equal "results of typed lines" "1+1=2${nl}2*(3+0.5)=7${nl}1/3=0.3333333333333" "$(results)"
 
 echo "   the status line's menu, over every line and over a selection" >&2
-# Right-clicks the status line and chooses the menu's item at place $1 (1 to 3) with the keys.
+# Right-clicks the status line (or the screen point $2 $3) and chooses the menu's item at place $1
+# (1 to 3) with the keys.
 status_menu() {
   set_clipboard "(nothing copied)"
-  # shellcheck disable=SC2046
-  xdotool mousemove $(point 状态栏1) click 3
+  if [ $# -ge 3 ]; then
+    xdotool mousemove "$2" "$3" click 3
+  else
+    # shellcheck disable=SC2046
+    xdotool mousemove $(point 状态栏1) click 3
+  fi
   sleep 0.3
   for _ in $(seq "$1"); do xdotool key Down; done
   xdotool key Return
@@ -216,6 +227,59 @@ xdotool mousemove $(point 按钮1) mousedown 1 mousemove_relative -- 40 30 mouse
 sleep 0.5
 find_window
 check_equal "a drag on a button moves nothing" "$old_x $old_y" "$client_x $client_y"
+
+echo "   a window that grows, and not below its starting size" >&2
+start_width=$window_width start_height=$window_height
+# Drags the frame's bottom-right corner by $1 x $2 pixels, in two moves.
+drag_corner() {
+  xdotool mousemove $((window_x + window_width - 2)) $((window_y + window_height - 2)) mousedown 1
+  sleep 0.2
+  xdotool mousemove_relative -- $(($1 / 2)) $(($2 / 2))
+  sleep 0.2
+  xdotool mousemove_relative -- $(($1 - $1 / 2)) $(($2 - $2 / 2)) mouseup 1
+  sleep 0.5
+}
+# 100 pixels wider and 110 taller: the input takes 60 of the height, the results 50; the
+# buttons and the panel move down with the input's bottom, the status line to the new bottom.
+drag_corner 100 110
+client_width=$((422 + 100)) client_height=$((358 + 110))
+find_window
+check_equal "a drag on the frame's corner makes the window larger" \
+  "$((start_width + 100)) $((start_height + 110))" "$window_width $window_height"
+moved=([编辑框1]="0 0 100 60" [编辑框2]="0 60 100 50" [状态栏1]="0 110 100 0"
+  [按钮1]="0 60 0 0" [按钮2]="0 60 0 0" [按钮3]="0 60 0 0" [编辑框3]="100 60 0 0")
+# The input's new bottom, below its starting one.
+# shellcheck disable=SC2046
+xdotool mousemove $(point 编辑框1 200 190) click 1
+sleep 0.3
+type_lines "6*7"
+check_equal "the input reaches down into its new height, the copy button moved down" \
+  "6*7=42.00" "$(results)"
+check_equal "the status line lies at the new bottom" "42.00" "$(status_menu 1)"
+drag_corner -200 -200
+client_width=422 client_height=358
+find_window
+check_equal "the window is no smaller than at the start" "$start_width $start_height" \
+  "$window_width $window_height"
+moved=()
+check_equal "and everything is back in its place" "6*7=42.00" "$(results)"
+# Maximised from the system menu (Alt+Space, Maximize), the window fills the screen and the status
+# line lies along the screen's bottom; restored, it is as large as before.
+click 编辑框1
+keys alt+space x
+sleep 0.5
+eval "$(xdotool getwindowgeometry --shell "$window" | sed 's/^/max_/')"
+# shellcheck disable=SC2154  # set by the eval
+frame_width=$(((start_width - 422) / 2))
+check_equal "maximised, the client area spans the screen's width" "0 $screen_width" \
+  "$((max_X + frame_width)) $((max_WIDTH - 2 * frame_width))"
+check_equal "maximised, the status line is at the screen's bottom" "42.00" \
+  "$(status_menu 1 40 $((screen_height - 10)))"
+keys alt+space r
+sleep 0.5
+find_window
+check_equal "restored from maximised" "$start_width $start_height" "$window_width $window_height"
+click 按钮3
 
 echo "   Tab, Shift+Tab and Esc" >&2
 click 编辑框1

@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gui/common/control_table.h"
 #include "gui/win32/dpi.h"
@@ -133,13 +135,10 @@ void MainWindow::ApplyDpi(int dpi) {
   for (const ControlRow& row : kControls) {
     const HWND control = ControlWindow(row.control);
     if (control == nullptr) continue;
-    const int left = ScaleToDpi(row.left, dpi);
-    const int top = ScaleToDpi(row.top, dpi);
-    SetWindowPos(control, nullptr, left, top, ScaleToDpi(row.left + row.width, dpi) - left,
-                 ScaleToDpi(row.top + row.height, dpi) - top, SWP_NOZORDER | SWP_NOACTIVATE);
     const HFONT font = row.font_pixels == kLinkFontPixels ? link_font_ : font_;
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   }
+  LayOutControls();
   if (tooltip_ != nullptr)
     SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   if (old_font != nullptr) DeleteObject(old_font);
@@ -163,10 +162,39 @@ void MainWindow::ApplyDpi(int dpi) {
   for (HICON icon : {old_small, old_big, old_picture}) {
     if (icon != nullptr) DestroyIcon(icon);
   }
+}
 
-  const SIZE outer = OuterSize(dpi);
-  SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+void MainWindow::LayOutControls() {
+  RECT client{};
+  GetClientRect(window_, &client);
+  // A minimised window has no client area to lay out.
+  if (client.right <= 0 || client.bottom <= 0) return;
+  // The window's own children move together, in one go; the three in the panel apart, since one
+  // go holds the children of one parent only.
+  for (const HWND parent : {window_, panel_}) {
+    std::vector<std::pair<HWND, ControlPlace>> moves;
+    for (const ControlRow& row : kControls) {
+      const HWND control = ControlWindow(row.control);
+      if (control == nullptr || GetParent(control) != parent) continue;
+      moves.emplace_back(control, PlaceOf(row.control, client.right, client.bottom, dpi_));
+    }
+    constexpr UINT kFlags = SWP_NOZORDER | SWP_NOACTIVATE;
+    HDWP positions = BeginDeferWindowPos(static_cast<int>(moves.size()));
+    for (const auto& [control, place] : moves) {
+      if (positions == nullptr) break;
+      positions = DeferWindowPos(positions, control, nullptr, place.left, place.top, place.width,
+                                 place.height, kFlags);
+    }
+    // Where the system could not take them in one go, they move one at a time.
+    if (positions == nullptr || !EndDeferWindowPos(positions)) {
+      for (const auto& [control, place] : moves) {
+        SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height, kFlags);
+      }
+    }
+  }
+  // A static control draws its text for its size only when it is painted again: the status
+  // line's ellipsis follows its width.
+  InvalidateRect(ControlWindow(Control::状态栏1), nullptr, TRUE);
 }
 
 std::optional<Control> MainWindow::ControlOf(HWND window) const {

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "gui/common/control_table.h"
@@ -16,10 +17,10 @@ namespace {
 
 constexpr wchar_t kWindowClass[] = L"Orlinde";
 
-// A caption, a system menu with close and a minimise button; no sizing frame and no maximise
-// button, so the size stays fixed.
-constexpr DWORD kWindowStyle =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
+// A caption, a system menu with close, minimise and maximise buttons, and a sizing frame: the
+// window starts at its designed size, which is also the least it can be made.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX |
+                               WS_MAXIMIZEBOX | WS_THICKFRAME | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = 0;
 
 COLORREF ColourRef(Rgb colour) { return RGB(colour.red, colour.green, colour.blue); }
@@ -61,6 +62,9 @@ MainWindow::MainWindow(HINSTANCE instance) : instance_(instance) {
                   nullptr, instance, this);
   if (window_ == nullptr) return;
   ApplyDpi(WindowDpi(window_));
+  const SIZE outer = OuterSize(dpi_);
+  SetWindowPos(window_, nullptr, 0, 0, outer.cx, outer.cy,
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   CentreOnScreen();
 }
 
@@ -82,9 +86,22 @@ void MainWindow::Show(int show_command) {
 }
 
 SIZE MainWindow::OuterSize(int dpi) const {
-  RECT rect{0, 0, ScaleToDpi(kClientWidth, dpi), ScaleToDpi(kClientHeight, dpi)};
+  return OuterSizeOf({ScaleToDpi(kClientWidth, dpi), ScaleToDpi(kClientHeight, dpi)}, dpi);
+}
+
+SIZE MainWindow::OuterSizeOf(SIZE client, int dpi) const {
+  RECT rect{0, 0, client.cx, client.cy};
   AdjustWindowRectForDpi(rect, kWindowStyle, kWindowExStyle, dpi);
   return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+SIZE MainWindow::ScaledOuterSize(int dpi) const {
+  // The client area keeps its size in inches, and at least the designed size.
+  RECT client{};
+  GetClientRect(window_, &client);
+  const SIZE scaled{std::max(MulDiv(client.right, dpi, dpi_), ScaleToDpi(kClientWidth, dpi)),
+                    std::max(MulDiv(client.bottom, dpi, dpi_), ScaleToDpi(kClientHeight, dpi))};
+  return OuterSizeOf(scaled, dpi);
 }
 
 void MainWindow::CentreOnScreen() {

@@ -90,7 +90,13 @@ class MainWindow : public WindowServices {
 
   void CreateControls();
   void ApplyDpi(int dpi);
+  // Places every control for the client area's size.
+  void LayOutControls();
+  // The window's size with its frame at `dpi`: at the designed client size, at a given one, and
+  // at the present client size carried over to `dpi`.
   SIZE OuterSize(int dpi) const;
+  SIZE OuterSizeOf(SIZE client, int dpi) const;
+  SIZE ScaledOuterSize(int dpi) const;
   void CentreOnScreen();
   void UpdateColours();
   void OnCommand(Control control, int notification);

@@ -120,15 +120,28 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       SetFocus(focus_ != nullptr ? focus_ : ControlWindow(Control::编辑框1));
       return 0;
 
+    case WM_GETMINMAXINFO: {
+      // The designed size is the least, at the DPI the window is laid out for.
+      const SIZE least = OuterSize(dpi_);
+      auto* limits = reinterpret_cast<MINMAXINFO*>(l);
+      limits->ptMinTrackSize = {least.cx, least.cy};
+      return 0;
+    }
+    case WM_SIZE:
+      if (w != SIZE_MINIMIZED) LayOutControls();
+      return 0;
+
     case WM_GETDPISCALEDSIZE: {
-      *reinterpret_cast<SIZE*>(l) = OuterSize(static_cast<int>(w));
+      *reinterpret_cast<SIZE*>(l) = ScaledOuterSize(static_cast<int>(w));
       return TRUE;
     }
     case WM_DPICHANGED: {
+      // The suggested rectangle has the size asked for above, on the new monitor.
       ApplyDpi(HIWORD(w));
       const RECT* suggested = reinterpret_cast<const RECT*>(l);
-      SetWindowPos(window_, nullptr, suggested->left, suggested->top, 0, 0,
-                   SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
 
