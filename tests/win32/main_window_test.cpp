@@ -676,6 +676,60 @@ TEST_F(Win32WindowTest, ScreenReadersReadTheStatusLineAndTheControlsNames) {
   }
 }
 
+// The mouse presses a button without taking the focus from the box: the button looks pushed
+// while held, clicks when let go on it, and does nothing when let go elsewhere; Space on a
+// button that Tab gave the focus still clicks it.
+TEST_F(Win32WindowTest, ButtonsPressedWithTheMouseLeaveTheFocusInTheBox) {
+  const HWND calculate = Hwnd(Control::按钮1);
+  const HWND scientific = Hwnd(Control::选择框2);
+  SetFocus(decimals);
+  Type(decimals, u"007");
+  const int before = window->recalculations();
+  const auto pushed = [](HWND button) {
+    return (SendMessageW(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0;
+  };
+  SendMessageW(calculate, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  EXPECT_TRUE(pushed(calculate));
+  EXPECT_EQ(GetCapture(), calculate);
+  SendMessageW(calculate, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-20, 5));
+  EXPECT_FALSE(pushed(calculate));
+  SendMessageW(calculate, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(6, 6));
+  EXPECT_TRUE(pushed(calculate));
+  SendMessageW(calculate, WM_LBUTTONUP, 0, MAKELPARAM(6, 6));
+  EXPECT_FALSE(pushed(calculate));
+  EXPECT_EQ(GetCapture(), nullptr);
+  EXPECT_EQ(window->recalculations(), before + 1);
+  EXPECT_EQ(GetFocus(), decimals);
+  EXPECT_EQ(WindowText(decimals), u"007");  // not normalised: it never lost the focus
+
+  // Let go beside the button: no click.
+  SendMessageW(calculate, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageW(calculate, WM_LBUTTONUP, 0, MAKELPARAM(5, 500));
+  EXPECT_EQ(window->recalculations(), before + 1);
+  EXPECT_FALSE(pushed(calculate));
+
+  // A check box ticks and unticks, the focus staying in the input; a double click is two clicks.
+  SetFocus(input);
+  const int runs = window->recalculations();
+  for (const bool ticked : {true, false}) {
+    SendMessageW(scientific, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessageW(scientific, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    EXPECT_EQ(window->IsChecked(Control::选择框2), ticked);
+    EXPECT_EQ(GetFocus(), input);
+  }
+  for (const UINT message : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}) {
+    SendMessageW(scientific, message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(3, 3));
+  }
+  EXPECT_FALSE(window->IsChecked(Control::选择框2));
+  EXPECT_EQ(window->recalculations(), runs + 4);
+
+  // Tab gives a button the focus, and Space there clicks it.
+  SetFocus(calculate);
+  Key(calculate, VK_SPACE);
+  EXPECT_EQ(GetFocus(), calculate);
+  EXPECT_EQ(window->recalculations(), runs + 5);
+}
+
 // A paste of many lines brings its results in steps, the window handling its messages (and so
 // painting) between them, and the results come out whole; a key typed meanwhile is not lost.
 TEST_F(Win32WindowTest, ALongPasteBringsItsResultsInSteps) {

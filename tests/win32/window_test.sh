@@ -201,7 +201,7 @@ esac
 check_equal "about text's lines in the results" 16 "$(results | wc -l)"
 click 按钮3
 check_equal "CE empties the input" "(nothing copied)" "$(results)"
-click 编辑框1
+# The clicks on CE and 复制结果 left the focus in the input, where Ctrl+Z goes.
 keys ctrl+z
 check_equal "Ctrl+Z after CE brings the input back" "$about" "$(input_text)"
 check_equal "and the results follow" 16 "$(results | wc -l)"
@@ -281,13 +281,23 @@ find_window
 check_equal "restored from maximised" "$start_width $start_height" "$window_width $window_height"
 click 按钮3
 
+echo "   clicks on buttons and check boxes leave the focus in the box" >&2
+click 编辑框1
+type_lines "1"
+click 选择框2
+xdotool type --delay 20 " +2"
+sleep 0.3
+check_equal "after a click on 科学计算, Space and keys go to the input" "3.00" "$(status_menu 1)"
+click 选择框2
+click 按钮3
+
 echo "   Tab, Shift+Tab and Esc" >&2
 click 编辑框1
 type_lines "7*6"
 keys Tab space
 check_equal "Tab from the input reaches CE, which Space clicks" "(nothing copied)" "$(results)"
-# The copy took the focus to 按钮2; Shift+Tab goes back past CE to the input.
-keys shift+Tab shift+Tab
+# A click on 复制结果 leaves the focus on CE; Shift+Tab goes back to the input.
+keys shift+Tab
 type_lines "5"
 check_equal "Shift+Tab goes back to the input" "5=5.00" "$(results)"
 click 编辑框1

@@ -116,6 +116,11 @@ void MainWindow::CreateControls() {
     if (control == nullptr) continue;
     SetWindowSubclass(control, AccessibleProcedure, kAccessibleSubclassId, self);
   }
+  for (const ControlRow& row : kControls) {
+    if (row.kind == ControlKind::kButton || row.kind == ControlKind::kCheckBox) {
+      SetWindowSubclass(ControlWindow(row.control), ButtonProcedure, kSubclassId, self);
+    }
+  }
   SetWindowSubclass(ControlWindow(Control::编辑框1), BoxProcedure, kSubclassId, self);
   SetWindowSubclass(ControlWindow(Control::编辑框2), BoxProcedure, kSubclassId, self);
   SetWindowSubclass(ControlWindow(Control::编辑框3), DecimalsProcedure, kSubclassId, self);

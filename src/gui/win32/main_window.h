@@ -84,6 +84,8 @@ class MainWindow : public WindowServices {
                                             UINT_PTR id, DWORD_PTR data);
   static LRESULT CALLBACK LinkProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
                                         DWORD_PTR data);
+  static LRESULT CALLBACK ButtonProcedure(HWND window, UINT message, WPARAM w, LPARAM l,
+                                          UINT_PTR id, DWORD_PTR data);
   static LRESULT CALLBACK AccessibleProcedure(HWND window, UINT message, WPARAM w, LPARAM l,
                                               UINT_PTR id, DWORD_PTR data);
   LRESULT Handle(UINT message, WPARAM w, LPARAM l);
@@ -145,6 +147,7 @@ class MainWindow : public WindowServices {
   HWND tooltip_ = nullptr;
   std::array<HWND, kControlCount> controls_{};
   HWND focus_ = nullptr;  // the control that had the focus when the window was last active
+  HWND pressed_ = nullptr;  // the button or check box the mouse holds down
 
   int dpi_ = 96;
   HFONT font_ = nullptr;

@@ -1,6 +1,7 @@
 #include "gui/win32/main_window.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <iterator>
 #include <optional>
@@ -41,6 +42,13 @@ bool MayMoveSelection(UINT message, WPARAM w) {
     case WM_MOUSEMOVE: return (w & MK_LBUTTON) != 0;
   }
   return false;
+}
+
+// Whether a mouse message's point lies on the control.
+bool Inside(HWND control, LPARAM l) {
+  RECT rect{};
+  GetClientRect(control, &rect);
+  return PtInRect(&rect, POINT{GET_X_LPARAM(l), GET_Y_LPARAM(l)}) != FALSE;
 }
 
 ModifierState CurrentModifiers() {
@@ -300,6 +308,51 @@ LRESULT CALLBACK MainWindow::DecimalsProcedure(HWND window, UINT message, WPARAM
       break;
     case WM_KILLFOCUS: self->NormaliseDecimalsBox(); break;
     case WM_NCDESTROY: RemoveWindowSubclass(window, DecimalsProcedure, id); break;
+  }
+  return DefSubclassProc(window, message, w, l);
+}
+
+LRESULT CALLBACK MainWindow::ButtonProcedure(HWND window, UINT message, WPARAM w, LPARAM l,
+                                             UINT_PTR id, DWORD_PTR data) {
+  auto* self = reinterpret_cast<MainWindow*>(data);
+  // The mouse presses and clicks a button or a check box as the system's own handling does,
+  // except that it leaves the focus where it was: what is typed next goes to the box the user
+  // typed in, which does not lose the focus even for a moment (the decimals box writes its text
+  // anew when it does). Tab still gives them the focus, and Space and Enter work there.
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      SetCapture(window);
+      self->pressed_ = window;
+      SendMessageW(window, BM_SETSTATE, TRUE, 0);
+      return 0;
+    case WM_MOUSEMOVE:
+      if (self->pressed_ != window) break;
+      // Pushed while the pointer is on it, as a button held down looks.
+      SendMessageW(window, BM_SETSTATE, Inside(window, l), 0);
+      return 0;
+    case WM_LBUTTONUP:
+      if (self->pressed_ != window) break;
+      self->pressed_ = nullptr;
+      ReleaseCapture();
+      SendMessageW(window, BM_SETSTATE, FALSE, 0);
+      if (Inside(window, l)) {
+        if ((GetWindowLongPtrW(window, GWL_STYLE) & BS_TYPEMASK) == BS_AUTOCHECKBOX) {
+          const bool checked = SendMessageW(window, BM_GETCHECK, 0, 0) == BST_CHECKED;
+          SendMessageW(window, BM_SETCHECK, checked ? BST_UNCHECKED : BST_CHECKED, 0);
+        }
+        SendMessageW(GetParent(window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(window), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(window));
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      // Another window took the mouse away: the press ends without a click.
+      if (self->pressed_ == window) {
+        self->pressed_ = nullptr;
+        SendMessageW(window, BM_SETSTATE, FALSE, 0);
+      }
+      break;
+    case WM_NCDESTROY: RemoveWindowSubclass(window, ButtonProcedure, id); break;
   }
   return DefSubclassProc(window, message, w, l);
 }
