@@ -28,6 +28,33 @@ TEST(ContrastRatio, OfKnownPairs) {
   for (const Case& c : cases) EXPECT_NEAR(ContrastRatio(c.a, c.b), c.ratio, 0.01);
 }
 
+TEST(Blend, LaysOneColourOverAnotherAtAnOpacity) {
+  struct Case {
+    Rgb under, over;
+    std::uint8_t opacity;
+    Rgb blended;
+  } cases[] = {
+      {{255, 255, 255}, {0, 0, 0}, 0, {255, 255, 255}},
+      {{255, 255, 255}, {0, 0, 0}, 255, {0, 0, 0}},
+      {{255, 255, 255}, {0, 0, 0}, 128, {127, 127, 127}},
+      {{255, 255, 255}, {0, 120, 215}, 48, {207, 230, 247}},
+      {{10, 20, 30}, {10, 20, 30}, 77, {10, 20, 30}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Blend(c.under, c.over, c.opacity), c.blended);
+}
+
+// The box's designed black text reads on the mark of the current result, whatever highlight
+// colour the theme has: Windows' blue, Wine's, a dark one, a saturated red, black.
+TEST(Blend, TheCurrentResultMarkKeepsTheBoxTextReadable) {
+  const Rgb highlights[] = {{0, 120, 215}, {0x31, 0x6a, 0xc5}, {0, 0, 128},
+                            {255, 0, 0},   {0, 0, 0},          {0xff, 0xff, 0x00}};
+  for (const Rgb highlight : highlights) {
+    const Rgb mark = Blend(DesignedColours::kBoxBase, highlight, kCurrentResultMarkOpacity);
+    EXPECT_NE(mark, DesignedColours::kBoxBase);
+    EXPECT_GE(ContrastRatio(DesignedColours::kBoxText, mark), kTextContrast);
+  }
+}
+
 TEST(ReadableColour, KeepsWhatReadsAndMovesTheRestAsLittleAsReadingNeeds) {
   const Rgb backgrounds[] = {{240, 240, 240}, {255, 255, 255}, {212, 208, 200}, {0, 0, 0},
                              {32, 32, 32},    {128, 128, 128}, {0, 0, 128}};

@@ -61,6 +61,14 @@ Rgb FromHsl(const Hsl& hsl) {
 
 }  // namespace
 
+Rgb Blend(Rgb under, Rgb over, std::uint8_t opacity) {
+  const auto channel = [opacity](std::uint8_t below, std::uint8_t above) {
+    return static_cast<std::uint8_t>((below * (255 - opacity) + above * opacity + 127) / 255);
+  };
+  return {channel(under.red, over.red), channel(under.green, over.green),
+          channel(under.blue, over.blue)};
+}
+
 double RelativeLuminance(Rgb colour) {
   return 0.2126 * LinearChannel(colour.red) + 0.7152 * LinearChannel(colour.green) +
          0.0722 * LinearChannel(colour.blue);

@@ -48,6 +48,14 @@ bool IsLightBackground(Rgb background);
 // one with more contrast where a darker and a lighter one are as close).
 Rgb ReadableColour(Rgb wanted, Rgb background, double minimum = kTextContrast);
 
+// `over` laid on `under` at `opacity` (0 for none of it, 255 for all), channel by channel and
+// rounded, as a window's alpha blending draws it.
+Rgb Blend(Rgb under, Rgb over, std::uint8_t opacity);
+
+// The mark on the result of the input's current line: the theme's highlight colour laid over
+// the results box at this opacity, light enough that the box's text still reads on it.
+inline constexpr std::uint8_t kCurrentResultMarkOpacity = 48;
+
 // What the desktop's theme gives a window, as a focused window shows it.
 struct ThemeColours {
   Rgb window;                // behind labels, check boxes and links
