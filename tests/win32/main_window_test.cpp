@@ -730,6 +730,161 @@ TEST_F(Win32WindowTest, ButtonsPressedWithTheMouseLeaveTheFocusInTheBox) {
   EXPECT_EQ(window->recalculations(), runs + 5);
 }
 
+// A big box's rows as the box numbers them: the first in view, and the row a character lies on;
+// and its selection.
+int FirstVisibleRow(HWND box) {
+  return static_cast<int>(SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0));
+}
+int RowOf(HWND box, int position) {
+  return static_cast<int>(SendMessageW(box, EM_LINEFROMCHAR, static_cast<WPARAM>(position), 0));
+}
+test_support::BoxSelection SelectionOf(HWND box) {
+  DWORD start = 0, end = 0;
+  SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {static_cast<int>(start), static_cast<int>(end)};
+}
+
+// The result of the input's current line is kept in view as the caret moves by keys and by the
+// mouse and as lines are typed, by scrolling the results box alone: its caret, its selection and
+// the focus stay where they were. The line is marked.
+TEST_F(Win32WindowTest, ResultsFollowTheInputsCurrentLineAndMarkIt) {
+  std::u16string lines;
+  for (int i = 0; i < 80; ++i) lines += U16(std::to_string(i) + "+1\r\n");
+  SetFocus(input);
+  Paste(input, lines);
+  const std::u16string all = WindowText(results);
+  // Where result line `line` starts in the results box.
+  const auto result_start = [&](int line) {
+    std::size_t at = 0;
+    for (int i = 0; i < line; ++i) at = all.find(u"\r\n", at) + 2;
+    return static_cast<int>(at);
+  };
+  RECT format{};
+  SendMessageW(results, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const auto in_view = [&](int line) {
+    const auto where =
+        static_cast<DWORD>(SendMessageW(results, EM_POSFROMCHAR, result_start(line), 0));
+    const int y = static_cast<short>(HIWORD(where));
+    return y >= format.top && y < format.bottom &&
+           RowOf(results, result_start(line)) >= FirstVisibleRow(results);
+  };
+  const auto marked = [&] {
+    const auto rows = window->MarkedRows();
+    return rows ? rows->first : -1;
+  };
+  // After the paste, the caret stands on the empty line after the last: the results' end shows.
+  EXPECT_TRUE(in_view(79));
+  EXPECT_EQ(marked(), -1);
+
+  {
+    const HeldKeys ctrl({VK_CONTROL});
+    Key(input, VK_HOME);
+  }
+  EXPECT_EQ(FirstVisibleRow(results), 0);
+  EXPECT_EQ(marked(), 0);
+  for (int i = 0; i < 40; ++i) Key(input, VK_DOWN);
+  EXPECT_EQ(marked(), RowOf(results, result_start(40)));
+  EXPECT_TRUE(in_view(40));
+  const int top = FirstVisibleRow(results);
+
+  // Typing on the line keeps its result in view without scrolling; the results box's caret stays
+  // at its end, its selection and the focus its own.
+  const test_support::BoxSelection caret = SelectionOf(results);
+  Type(input, u"9");
+  EXPECT_TRUE(in_view(40));
+  EXPECT_EQ(FirstVisibleRow(results), top);
+  EXPECT_EQ(WindowText(results).substr(result_start(40), 9), u"940+1=941");
+  EXPECT_EQ(SelectionOf(results), (test_support::BoxSelection{caret.start + 2, caret.end + 2}));
+  EXPECT_EQ(GetFocus(), input);
+  Key(input, VK_UP);
+  EXPECT_EQ(marked(), RowOf(results, result_start(39)));
+
+  // Scrolled away by hand, the results come back as soon as the caret goes to another line, by
+  // a click too, and a selection made in the results box stays as it was.
+  SendMessageW(results, EM_SETSEL, 3, 8);
+  SendMessageW(results, WM_VSCROLL, SB_BOTTOM, 0);
+  ASSERT_FALSE(in_view(20));
+  const auto point_of = [&](int position) {
+    const auto where = static_cast<DWORD>(SendMessageW(input, EM_POSFROMCHAR, position, 0));
+    return MAKELPARAM(LOWORD(where) + 1, HIWORD(where) + 2);
+  };
+  SendMessageW(input, EM_LINESCROLL, 0, 18 - FirstVisibleRow(input));
+  const int line_20 = static_cast<int>(lines.find(u"20+1"));
+  SendMessageW(input, WM_LBUTTONDOWN, MK_LBUTTON, point_of(line_20));
+  SendMessageW(input, WM_LBUTTONUP, 0, point_of(line_20));
+  EXPECT_TRUE(in_view(20));
+  EXPECT_EQ(marked(), RowOf(results, result_start(20)));
+  EXPECT_EQ(SelectionOf(results), (test_support::BoxSelection{3, 8}));
+
+  // A calculation of everything follows the line too.
+  SendMessageW(results, WM_VSCROLL, SB_BOTTOM, 0);
+  Click(Control::按钮1);
+  EXPECT_TRUE(in_view(20));
+  EXPECT_EQ(marked(), RowOf(results, result_start(20)));
+}
+
+// The mark is the theme's highlight colour laid over the row of the current line's result, over
+// its text too, which stays dark; other rows keep the box's white.
+TEST_F(Win32WindowTest, TheCurrentResultIsMarkedInTheHighlightColour) {
+  SetFocus(input);
+  Paste(input, u"1+1\r\n2+2\r\n3+3");
+  SendMessageW(input, EM_SETSEL, 5, 5);  // the second line
+  Key(input, VK_RIGHT);
+  const auto rows = window->MarkedRows();
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(rows->first, 1);
+  EXPECT_EQ(rows->last, 1);
+  RedrawWindow(results, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RECT format{};
+  SendMessageW(results, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+  const auto where = static_cast<DWORD>(SendMessageW(results, EM_POSFROMCHAR, 7, 0));
+  const int row_top = static_cast<short>(HIWORD(where));
+  const auto second_row = static_cast<DWORD>(SendMessageW(results, EM_POSFROMCHAR, 14, 0));
+  const int row_height = static_cast<short>(HIWORD(second_row)) - row_top;
+  ASSERT_GT(row_height, 0);
+  const HDC dc = GetDC(results);
+  const auto colour_at = [&](int x, int y) {
+    const COLORREF pixel = GetPixel(dc, x, y);
+    return Rgb{GetRValue(pixel), GetGValue(pixel), GetBValue(pixel)};
+  };
+  const COLORREF system = GetSysColor(COLOR_HIGHLIGHT);
+  const Rgb expected =
+      Blend(DesignedColours::kBoxBase, {GetRValue(system), GetGValue(system), GetBValue(system)},
+            kCurrentResultMarkOpacity);
+  const int x = format.right - 3;
+  const auto close_to = [](Rgb a, Rgb b) {
+    return std::abs(a.red - b.red) <= 2 && std::abs(a.green - b.green) <= 2 &&
+           std::abs(a.blue - b.blue) <= 2;
+  };
+  EXPECT_TRUE(close_to(colour_at(x, row_top + 1), expected));
+  EXPECT_TRUE(close_to(colour_at(x, row_top + row_height - 1), expected));
+  EXPECT_EQ(colour_at(x, row_top - 1), DesignedColours::kBoxBase);
+  EXPECT_EQ(colour_at(x, row_top + row_height), DesignedColours::kBoxBase);
+  // The text of the marked row still shows: some of its pixels are dark.
+  double darkest = 1;
+  for (int px = format.left; px < format.left + 60; ++px) {
+    for (int py = row_top; py < row_top + row_height; ++py) {
+      darkest = std::min(darkest, RelativeLuminance(colour_at(px, py)));
+    }
+  }
+  EXPECT_LT(darkest, 0.1);
+  ReleaseDC(results, dc);
+}
+
+// A result line that wraps is followed and marked over all its rows.
+TEST_F(Win32WindowTest, AWrappedResultIsMarkedOverAllItsRows) {
+  std::u16string sum = u"1";
+  for (int i = 1; i < 100; ++i) sum += u"+1";
+  Paste(input, u"1\r\n" + sum + u"\r\n2");
+  SendMessageW(input, EM_SETSEL, 3, 3);
+  Key(input, VK_RIGHT);
+  const auto rows = window->MarkedRows();
+  ASSERT_TRUE(rows.has_value());
+  EXPECT_EQ(rows->first, 1);
+  EXPECT_GT(rows->last, rows->first);
+  EXPECT_EQ(rows->last, RowOf(results, static_cast<int>(WindowText(results).find(u"\r\n2=")) - 1));
+}
+
 // A paste of many lines brings its results in steps, the window handling its messages (and so
 // painting) between them, and the results come out whole; a key typed meanwhile is not lost.
 TEST_F(Win32WindowTest, ALongPasteBringsItsResultsInSteps) {

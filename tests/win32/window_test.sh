@@ -183,10 +183,14 @@ xclip -o -selection clipboard -t TARGETS | grep -qx UTF8_STRING ||
   fail "the copied results are not offered as Unicode text (UTF8_STRING)"
 
 if [ -n "$screenshot" ]; then
-  keys ctrl+Home
+  # Two lines selected, whose figures the status line shows, and the caret on the fourth line,
+  # whose result is marked.
+  keys ctrl+Home Down shift+Down shift+Down
+  sleep 0.3
   import -window root -crop "${window_width}x${window_height}+${window_x}+${window_y}" +repage \
     "$screenshot"
   echo "   screenshot: $screenshot" >&2
+  keys ctrl+Home
 fi
 
 echo "   关于, CE and undo" >&2
@@ -279,6 +283,33 @@ keys alt+space r
 sleep 0.5
 find_window
 check_equal "restored from maximised" "$start_width $start_height" "$window_width $window_height"
+click 按钮3
+
+echo "   the results follow the input's current line" >&2
+click 编辑框1
+set_clipboard "$(for i in $(seq 0 39); do echo "$i*2"; done)"
+keys ctrl+v ctrl+Home
+# The line at the top of the results, as a click on their first row and Shift+End copy it: its
+# number.
+top_result() {
+  set_clipboard ""
+  # shellcheck disable=SC2046
+  xdotool mousemove $(point 编辑框2 30 6) click 1
+  sleep 0.2
+  keys Home shift+End ctrl+c
+  clipboard | sed 's/[*].*//'
+}
+check_equal "at the input's first line, the results show their first" 0 "$(top_result)"
+# shellcheck disable=SC2046
+xdotool mousemove $(point 编辑框1 30 6) click 1
+for _ in $(seq 25); do xdotool key Down; done
+sleep 0.3
+top=$(top_result)
+checks=$((checks + 1))
+# Six rows of results fit the box; the 26th line's result must be among them.
+if ! [ "$top" -le 25 ] 2>/dev/null || [ "$top" -lt 20 ]; then
+  fail "the results did not follow the input to its 26th line (top line: $top)"
+fi
 click 按钮3
 
 echo "   clicks on buttons and check boxes leave the focus in the box" >&2

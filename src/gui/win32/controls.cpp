@@ -146,6 +146,16 @@ void MainWindow::ApplyDpi(int dpi) {
   LayOutControls();
   if (tooltip_ != nullptr)
     SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+  // An edit control's rows are as high as its font's cells.
+  if (const HDC dc = GetDC(window_)) {
+    const HGDIOBJ former = SelectObject(dc, font_);
+    TEXTMETRICW metrics{};
+    if (GetTextMetricsW(dc, &metrics) && metrics.tmHeight > 0) {
+      results_row_height_ = metrics.tmHeight;
+    }
+    SelectObject(dc, former);
+    ReleaseDC(window_, dc);
+  }
   if (old_font != nullptr) DeleteObject(old_font);
   if (old_link_font != nullptr) DeleteObject(old_link_font);
 

@@ -42,6 +42,16 @@ class MainWindow : public WindowServices {
   // and Tab moves the focus. True when the message was used up.
   bool PreTranslate(const MSG& message);
 
+  // The rows of the results box that the mark of the input's current line covers, as the box
+  // numbers its rows (a result line that wraps takes several).
+  struct MarkRows {
+    int first = 0;
+    int last = 0;
+
+    bool operator==(const MarkRows&) const = default;
+  };
+  std::optional<MarkRows> MarkedRows() const { return mark_; }
+
   // How many recalculations the bindings ran.
   int recalculations() const { return recalculations_; }
   // How many edits of the input box were followed by reading and comparing its whole text,
@@ -117,6 +127,15 @@ class MainWindow : public WindowServices {
   void SelectionMayHaveChanged(Control box);
   // The line and column of a character of a big box, as the session numbers lines.
   LinePlace PlaceInBox(Control box, std::size_t position);
+
+  // The results follow the input's current line: its result is scrolled into view (never by
+  // moving the results box's caret or selection) and marked.
+  void FollowInputLine();
+  void SetMark(std::optional<MarkRows> rows);
+  // Where the mark lies in the results box's client area now; empty when it is out of view.
+  RECT MarkRect() const;
+  // Draws the mark over what the results box has just painted in `painted`.
+  void PaintMark(HRGN painted);
 
   // The recalculations of the bindings.
   void InputChanged();
@@ -195,6 +214,13 @@ class MainWindow : public WindowServices {
   KnownSelection known_input_selection_;
   KnownSelection known_results_selection_;
   Control selection_box_ = Control::编辑框1;
+  // Where the input's caret is, which end of its selection moved last, and the line it was on
+  // when the results last followed it.
+  std::size_t input_caret_ = 0;
+  std::size_t followed_line_ = static_cast<std::size_t>(-1);
+  std::optional<MarkRows> mark_;
+  // The height of a row of the results box, which an edit control takes from its font.
+  int results_row_height_ = 1;
   int recalculations_ = 0;
   int texts_compared_ = 0;
 };

@@ -136,7 +136,11 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
       return 0;
     }
     case WM_SIZE:
-      if (w != SIZE_MINIMIZED) LayOutControls();
+      if (w != SIZE_MINIMIZED) {
+        LayOutControls();
+        // The boxes wrap their lines at their new width.
+        FollowInputLine();
+      }
       return 0;
 
     case WM_GETDPISCALEDSIZE: {
@@ -207,6 +211,8 @@ void MainWindow::OnCommand(Control control, int notification) {
     case Control::编辑框2:
       if (notification == EN_CHANGE && !silenced_[Index(control)]) {
         results_changed_elsewhere_ = true;
+        // What someone types there are no results of the input's lines.
+        SetMark(std::nullopt);
       }
       break;
     case Control::选择框2:
@@ -286,6 +292,15 @@ LRESULT CALLBACK MainWindow::BoxProcedure(HWND window, UINT message, WPARAM w, L
       message == WM_CLEAR || message == EM_REPLACESEL;
   const bool input = window == self->ControlWindow(Control::编辑框1);
   LRESULT result = 0;
+  if (message == WM_PAINT && w == 0 && !input && self->mark_) {
+    // The mark goes over what the box paints, where it painted.
+    const HRGN painted = CreateRectRgn(0, 0, 0, 0);
+    const int region = GetUpdateRgn(window, painted, FALSE);
+    result = DefSubclassProc(window, message, w, l);
+    if (region != NULLREGION && region != ERROR) self->PaintMark(painted);
+    DeleteObject(painted);
+    return result;
+  }
   if (edits_selection && input && self->BeginInputEdit(window)) {
     result = DefSubclassProc(window, message, w, l);
     self->edit_start_.reset();

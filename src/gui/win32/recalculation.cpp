@@ -181,29 +181,32 @@ void MainWindow::CalculateAll() {
 }
 
 void MainWindow::ApplyResultsEdit(const BoxEdit& edit) {
+  const HWND results = ControlWindow(Control::编辑框2);
+  // The results stay where they were scrolled to, however the edit moved them; the result of the
+  // input's current line is brought into view after the recalculation.
+  const auto top = SendMessageW(results, EM_GETFIRSTVISIBLELINE, 0, 0);
   if (results_changed_elsewhere_) {
     RewriteResults();
-    return;
-  }
-  const HWND results = ControlWindow(Control::编辑框2);
-  bool in_step = true;
-  {
-    const Silence silence(silenced_, Index(Control::编辑框2));
-    const auto length = static_cast<std::size_t>(GetWindowTextLengthW(results));
-    if (!edit.Empty()) ReplaceInEdit(results, edit.from, edit.to, edit.text, false);
-    // A box that does not hold what the edits make of it (it changed a character it was given)
-    // is written whole.
-    in_step =
-        static_cast<std::size_t>(GetWindowTextLengthW(results)) == adapter_.ResultsLength();
-    if (in_step && !edit.Empty() && edit.to == length) {
-      // The edit ran to the end, and left the caret there; each move of it costs a walk over the
+  } else {
+    bool in_step = true;
+    {
+      const Silence silence(silenced_, Index(Control::编辑框2));
+      const auto length = static_cast<std::size_t>(GetWindowTextLengthW(results));
+      if (!edit.Empty()) ReplaceInEdit(results, edit.from, edit.to, edit.text, false);
+      // A box that does not hold what the edits make of it (it changed a character it was
+      // given) is written whole.
+      in_step = static_cast<std::size_t>(GetWindowTextLengthW(results)) == adapter_.ResultsLength();
+      // An edit that ran to the end left the caret there; each move of it costs a walk over the
       // box's lines, in Wine's edit control at least.
-      SendMessageW(results, EM_SCROLLCARET, 0, 0);
-    } else if (in_step) {
-      PutCaretAtEnd(results);
+      if (in_step && (edit.Empty() || edit.to != length)) {
+        const int end = GetWindowTextLengthW(results);
+        SendMessageW(results, EM_SETSEL, static_cast<WPARAM>(end), end);
+      }
     }
+    if (!in_step) RewriteResults();
   }
-  if (!in_step) RewriteResults();
+  const auto now = SendMessageW(results, EM_GETFIRSTVISIBLELINE, 0, 0);
+  if (now != top) SendMessageW(results, EM_LINESCROLL, 0, top - now);
 }
 
 void MainWindow::RewriteResults() {

@@ -53,11 +53,26 @@ void MainWindow::UpdateStatus() {
   NotifyValueChanged(status);
 }
 
+namespace {
+
+// Where the caret of a selection is: at the end that moved, or at the selection's end when both
+// or neither did (the box gives the ends in order, not which one is the caret's).
+std::size_t CaretOf(DWORD start_before, DWORD end_before, DWORD start, DWORD end) {
+  if (start == end || (start != start_before && end == end_before)) return start;
+  return end;
+}
+
+}  // namespace
+
 void MainWindow::AfterRecalculation() {
   // The program's own edits moved the boxes' carets; that is no selection of the user's.
-  known_input_selection_ = SelectionOf(ControlWindow(Control::编辑框1));
+  const KnownSelection input = SelectionOf(ControlWindow(Control::编辑框1));
+  input_caret_ =
+      CaretOf(known_input_selection_.start, known_input_selection_.end, input.start, input.end);
+  known_input_selection_ = input;
   known_results_selection_ = SelectionOf(ControlWindow(Control::编辑框2));
   UpdateStatus();
+  FollowInputLine();
 }
 
 void MainWindow::SelectionMayHaveChanged(Control box) {
@@ -70,10 +85,21 @@ void MainWindow::SelectionMayHaveChanged(Control box) {
   // A caret that only moves selects nothing; a selection made, changed or dropped makes this box
   // the one the figures follow.
   const bool selects = known.start != known.end || now.start != now.end;
+  if (box == Control::编辑框1) {
+    input_caret_ = CaretOf(known.start, known.end, now.start, now.end);
+  } else if (mark_) {
+    // A box may draw its selection at once rather than when painted, over the mark.
+    const RECT mark = MarkRect();
+    InvalidateRect(ControlWindow(Control::编辑框2), &mark, TRUE);
+  }
   known = now;
   if (selects) {
     selection_box_ = box;
     UpdateStatus();
+  }
+  // The caret went to another line: its result comes into view.
+  if (box == Control::编辑框1 && adapter_.InputPlace(input_caret_).line != followed_line_) {
+    FollowInputLine();
   }
 }
 
