@@ -13,6 +13,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <random>
@@ -21,9 +24,10 @@
 #include <vector>
 
 #include "gui/common/calculate_all.h"
-#include "gui/common/commands.h"
 #include "gui/common/colours.h"
+#include "gui/common/commands.h"
 #include "gui/common/control_table.h"
+#include "gui/common/saved_state.h"
 #include "gui/win32/main_window.h"
 #include "support/memory_window.h"
 #include "support/random_edits.h"
@@ -44,6 +48,38 @@ std::u16string WindowText(HWND window) {
 }
 
 int Scaled(int pixels, int dpi) { return MulDiv(pixels, dpi, 96); }
+
+// A new empty folder under the prefix's temporary folder, for a window's kept state.
+std::filesystem::path FreshFolder() {
+  static int made = 0;
+  wchar_t temp[MAX_PATH + 1] = {};
+  GetTempPathW(MAX_PATH + 1, temp);
+  const std::filesystem::path folder =
+      std::filesystem::path(temp) /
+      ("orlinde-window-test-" + std::to_string(GetCurrentProcessId()) + "-" +
+       std::to_string(++made));
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  return folder;
+}
+
+// No window of these tests reads or writes the user's kept state: %LOCALAPPDATA%, where the
+// program keeps it, points into a fresh temporary folder for the whole run.
+class FreshStateFolder : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    folder_ = FreshFolder();
+    SetEnvironmentVariableW(L"LOCALAPPDATA", folder_.c_str());
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder_, ignored);
+  }
+
+ private:
+  std::filesystem::path folder_;
+};
+const auto* const fresh_state_folder = ::testing::AddGlobalTestEnvironment(new FreshStateFolder);
 
 std::u16string ClipboardText() {
   std::u16string text;
@@ -1016,6 +1052,262 @@ TEST_F(Win32WindowTest, RandomEditsGiveWhatTheFullRecalculationGives) {
   }
 }
 
+// A window that keeps its state in a folder, made and shown as the program does.
+struct KeptWindow {
+  explicit KeptWindow(const std::filesystem::path& folder)
+      : window(MainWindow::Create(GetModuleHandleW(nullptr))) {
+    if (window == nullptr) return;
+    window->KeepState(folder);
+    window->Show(SW_SHOWNORMAL);
+    SetForegroundWindow(window->Handle());
+    Pump();
+  }
+  ~KeptWindow() {
+    window.reset();
+    PumpMessages(nullptr);
+  }
+  int Pump() { return PumpMessages(window.get()); }
+  HWND Hwnd(Control control) const { return window->ControlWindow(control); }
+  std::u16string Status() const { return WindowText(Hwnd(Control::状态栏1)); }
+
+  std::unique_ptr<MainWindow> window;
+};
+
+std::string FileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::optional<SavedState> SavedIn(const std::filesystem::path& folder) {
+  return ParseState(FileText(folder / "state"));
+}
+
+// Handles messages for up to `milliseconds`, until `done` holds.
+template <typename Done>
+bool PumpUntil(MainWindow* window, int milliseconds, Done done) {
+  const DWORD until = GetTickCount() + static_cast<DWORD>(milliseconds);
+  while (!done()) {
+    if (static_cast<int>(until - GetTickCount()) <= 0) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    PumpMessages(window);
+  }
+  return true;
+}
+
+TEST(Win32KeptState, TextModeDecimalsOnTopAndSizeComeBackAtTheNextStart) {
+  const std::filesystem::path folder = FreshFolder() / "Orlinde";
+  {
+    KeptWindow first(folder);
+    ASSERT_NE(first.window, nullptr);
+    const HWND input = first.Hwnd(Control::编辑框1);
+    SetFocus(input);
+    for (const char16_t c : std::u16string(u"1/3\rsqrt(16)·✓\U0001F600")) {
+      SendMessageW(input, WM_CHAR, c, 1);
+    }
+    SendMessageW(first.Hwnd(Control::选择框2), BM_CLICK, 0, 0);
+    SendMessageW(first.Hwnd(Control::编辑框3), WM_CHAR, u'2', 1);
+    SendMessageW(first.Hwnd(Control::选择框1), BM_CLICK, 0, 0);
+    // A client area of 600 x 500 at 96 DPI.
+    const int dpi = first.window->Dpi();
+    RECT outer{0, 0, Scaled(600, dpi), Scaled(500, dpi)};
+    AdjustWindowRectEx(
+        &outer, static_cast<DWORD>(GetWindowLongPtrW(first.window->Handle(), GWL_STYLE)), FALSE, 0);
+    SetWindowPos(first.window->Handle(), nullptr, 0, 0, outer.right - outer.left,
+                 outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+    first.Pump();
+    // As Esc, Alt+F4 and the close button do.
+    SendMessageW(first.window->Handle(), WM_CLOSE, 0, 0);
+  }
+  KeptWindow second(folder);
+  ASSERT_NE(second.window, nullptr);
+  second.Pump();
+  const HWND main = second.window->Handle();
+  const HWND input = second.Hwnd(Control::编辑框1);
+  EXPECT_EQ(WindowText(input), u"1/3\r\nsqrt(16)·✓\U0001F600");
+  EXPECT_TRUE(second.window->IsChecked(Control::选择框2));
+  EXPECT_TRUE(second.window->IsChecked(Control::选择框1));
+  EXPECT_TRUE(GetWindowLongPtrW(main, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_EQ(WindowText(second.Hwnd(Control::编辑框3)), u"2");
+  RECT client{};
+  GetClientRect(main, &client);
+  EXPECT_EQ(client.right, Scaled(600, second.window->Dpi()));
+  EXPECT_EQ(client.bottom, Scaled(500, second.window->Dpi()));
+  RECT outer{};
+  GetWindowRect(main, &outer);
+  EXPECT_EQ(outer.left, (GetSystemMetrics(SM_CXSCREEN) - (outer.right - outer.left)) / 2);
+  EXPECT_EQ(outer.top, (GetSystemMetrics(SM_CYSCREEN) - (outer.bottom - outer.top)) / 2);
+  EXPECT_EQ(WindowText(second.Hwnd(Control::编辑框2)), u"1/3=0.33\r\nsqrt(16)=4.00\r\n");
+  // The restored text is where the history starts: undo takes nothing away.
+  EXPECT_FALSE(SendMessageW(input, EM_CANUNDO, 0, 0));
+  SendMessageW(input, WM_CHAR, 0x1A, 1);  // Ctrl+Z
+  EXPECT_EQ(WindowText(input), u"1/3\r\nsqrt(16)·✓\U0001F600");
+  EXPECT_EQ(second.Status(), u"求和 4.33　平均值 2.17　计数 2");
+}
+
+// A second after the last change the state is saved without closing; each change starts the
+// second again.
+TEST(Win32KeptState, SavedASecondAfterTheLastChange) {
+  const std::filesystem::path folder = FreshFolder() / "Orlinde";
+  KeptWindow run(folder);
+  ASSERT_NE(run.window, nullptr);
+  const HWND input = run.Hwnd(Control::编辑框1);
+  SetFocus(input);
+  for (const char16_t c : std::u16string(u"7*6")) SendMessageW(input, WM_CHAR, c, 1);
+  const DWORD typed = GetTickCount();
+  EXPECT_FALSE(std::filesystem::exists(folder / "state"));
+  ASSERT_TRUE(PumpUntil(run.window.get(), 3000, [&] {
+    const auto saved = SavedIn(folder);
+    return saved && saved->input == "7*6";
+  }));
+  EXPECT_GE(GetTickCount() - typed, MainWindow::kQuietMilliseconds - 50);
+  // The mode, the decimals, the on-top box and the size are changes too.
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    std::function<bool(const SavedState&)> saved;
+  };
+  const Case cases[] = {
+      {"科学计算", [&] { SendMessageW(run.Hwnd(Control::选择框2), BM_CLICK, 0, 0); },
+       [](const SavedState& s) { return s.scientific; }},
+      {"the decimals", [&] { SendMessageW(run.Hwnd(Control::编辑框3), WM_CHAR, u'3', 1); },
+       [](const SavedState& s) { return s.decimals == "3"; }},
+      {"置顶", [&] { SendMessageW(run.Hwnd(Control::选择框1), BM_CLICK, 0, 0); },
+       [](const SavedState& s) { return s.on_top; }},
+      {"the size",
+       [&] {
+         RECT outer{};
+         GetWindowRect(run.window->Handle(), &outer);
+         SetWindowPos(run.window->Handle(), nullptr, 0, 0, outer.right - outer.left + 40,
+                      outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER);
+       },
+       [](const SavedState& s) { return s.width > 422; }},
+  };
+  for (const Case& c : cases) {
+    c.change();
+    EXPECT_TRUE(PumpUntil(run.window.get(), 3000, [&] {
+      const auto saved = SavedIn(folder);
+      return saved && c.saved(*saved);
+    })) << c.what;
+  }
+}
+
+// Every way of closing the window, and the end of the session, writes what it holds at once.
+TEST(Win32KeptState, ClosingOrTheSessionsEndSavesAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(MainWindow&)> close;
+  };
+  const Case cases[] = {
+      {"Esc",
+       [](MainWindow& w) {
+         MSG message{w.ControlWindow(Control::编辑框1), WM_KEYDOWN, VK_ESCAPE, 1, 0, {}};
+         w.PreTranslate(message);
+       }},
+      {"Alt+F4 or the close button",
+       [](MainWindow& w) { SendMessageW(w.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+      {"the session's end",
+       [](MainWindow& w) {
+         EXPECT_TRUE(SendMessageW(w.Handle(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF));
+         SendMessageW(w.Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path folder = FreshFolder() / "Orlinde";
+    KeptWindow run(folder);
+    ASSERT_NE(run.window, nullptr);
+    const HWND input = run.Hwnd(Control::编辑框1);
+    for (const char16_t c : std::u16string(u"5+5")) SendMessageW(input, WM_CHAR, c, 1);
+    c.close(*run.window);
+    const auto saved = SavedIn(folder);
+    ASSERT_TRUE(saved.has_value()) << c.what;
+    EXPECT_EQ(saved->input, "5+5") << c.what;
+  }
+}
+
+// A maximised window keeps the size it comes back to.
+TEST(Win32KeptState, AMaximisedWindowKeepsItsNormalSize) {
+  const std::filesystem::path folder = FreshFolder() / "Orlinde";
+  KeptWindow run(folder);
+  ASSERT_NE(run.window, nullptr);
+  ShowWindow(run.window->Handle(), SW_MAXIMIZE);
+  run.Pump();
+  const SavedState state = run.window->Snapshot();
+  EXPECT_EQ(state.width, 422);
+  EXPECT_EQ(state.height, 358);
+}
+
+TEST(Win32KeptState, ASecondWindowStartsEmptyAndNeverWritesOverTheFirst) {
+  const std::filesystem::path folder = FreshFolder() / "Orlinde";
+  auto first = std::make_unique<KeptWindow>(folder);
+  ASSERT_NE(first->window, nullptr);
+  first->window->SetBoxText(Control::编辑框1, "1+1");
+  first->window->SaveState(true);
+  {
+    KeptWindow second(folder);
+    EXPECT_FALSE(second.window->KeepsState());
+    EXPECT_EQ(WindowText(second.Hwnd(Control::编辑框1)), u"");
+    second.window->SetBoxText(Control::编辑框1, "2+2");
+    SendMessageW(second.window->Handle(), WM_CLOSE, 0, 0);
+  }
+  EXPECT_EQ(SavedIn(folder)->input, "1+1");
+  first.reset();
+  KeptWindow third(folder);
+  EXPECT_EQ(WindowText(third.Hwnd(Control::编辑框1)), u"1+1");
+}
+
+TEST(Win32KeptState, ADamagedFileIsSetAsideAndTheWindowStartsEmpty) {
+  const std::filesystem::path folder = FreshFolder() / "Orlinde";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "state", std::ios::binary) << "orlinde-state 1\nscientific=maybe\n";
+  KeptWindow run(folder);
+  ASSERT_NE(run.window, nullptr);
+  EXPECT_EQ(WindowText(run.Hwnd(Control::编辑框1)), u"");
+  int aside = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("state.damaged")) {
+      ++aside;
+      EXPECT_EQ(FileText(entry.path()), "orlinde-state 1\nscientific=maybe\n");
+    }
+  }
+  EXPECT_EQ(aside, 1);
+}
+
+TEST(Win32KeptState, AFolderThatCannotBeWrittenIsSaidOnceInTheStatusLine) {
+  // A file where the folder should be stops every write.
+  const std::filesystem::path folder = FreshFolder() / "Orlinde";
+  std::ofstream(folder) << "not a folder";
+  KeptWindow run(folder);
+  ASSERT_NE(run.window, nullptr);
+  run.window->SetBoxText(Control::编辑框1, "5");
+  run.window->SaveState(true);
+  ASSERT_TRUE(PumpUntil(run.window.get(), 3000, [&] {
+    return run.Status().starts_with(u"无法保存");
+  })) << TextToUtf8(Utf16ToText(run.Status()));
+  // The window goes on: the next edit shows the figures again, and the same failure is not
+  // said a second time.
+  run.window->SetBoxText(Control::编辑框1, "5\r\n6");
+  run.window->SaveState(true);
+  PumpUntil(run.window.get(), 300, [] { return false; });
+  EXPECT_EQ(run.Status(), u"求和 11　平均值 5.5　计数 2");
+  EXPECT_EQ(FileText(folder), "not a folder");
+}
+
+// A long text comes back as a long paste does, in steps, and whole.
+TEST(Win32KeptState, ALongTextComesBackWhole) {
+  const std::filesystem::path folder = FreshFolder() / "Orlinde";
+  SavedState state;
+  for (int i = 0; i < 30000; ++i) state.input += std::to_string(i) + "+0.5\n";
+  std::filesystem::create_directories(folder);
+  std::ofstream(folder / "state", std::ios::binary) << SerialiseState(state);
+  KeptWindow run(folder);
+  ASSERT_NE(run.window, nullptr);
+  run.Pump();
+  EXPECT_FALSE(run.window->FollowingAnEdit());
+  EXPECT_EQ(GetWindowTextLengthW(run.Hwnd(Control::编辑框1)),
+            static_cast<int>(state.input.size() + 30000));
+  EXPECT_EQ(run.Status(), u"求和 450000000　平均值 15000　计数 30000");
+  EXPECT_FALSE(SendMessageW(run.Hwnd(Control::编辑框1), EM_CANUNDO, 0, 0));
+}
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
   if (utf8.empty()) return {};

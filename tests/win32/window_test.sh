@@ -114,10 +114,40 @@ input_text() {
 }
 nl=$'\n'
 
+# The program keeps its text in %LOCALAPPDATA%\Orlinde, which Wine sets from the prefix's
+# registry whatever the environment says: cmd starts it with a fresh folder of the prefix's own,
+# and waits for it, so that its end is the program's.
+state_dir=$(mktemp -d "$WINEPREFIX/drive_c/windows/temp/orlinde-state.XXXXXX")
+trap 'rm -rf "$state_dir"' EXIT
+windows_path() { "$wine_run" winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+state_dir_windows=$(windows_path "$state_dir")
+program_windows=$(windows_path "$out/orlinde.exe")
+start_program() {
+  "$wine_run" cmd /c "set LOCALAPPDATA=$state_dir_windows&& $program_windows" \
+    >/dev/null 2>&1 </dev/null &
+  program=$!
+  find_window
+}
+# Presses Esc in the input and waits for the program to end.
+close_with_escape() {
+  click 编辑框1
+  keys Escape
+  for _ in $(seq 50); do
+    kill -0 "$program" 2>/dev/null || break
+    sleep 0.2
+  done
+  checks=$((checks + 1))
+  if kill -0 "$program" 2>/dev/null; then
+    fail "Esc did not close the window"
+    kill "$program" 2>/dev/null || true
+  else
+    wait "$program" || fail "orlinde.exe ended with status $?"
+  fi
+}
+
 start=$(date +%s)
-"$wine_run" "$out/orlinde.exe" >/dev/null 2>&1 </dev/null &
-program=$!
-find_window
+start_program
+check_equal "a fresh state folder: the input starts empty" "(nothing copied)" "$(results)"
 
 echo "   centred, the size of its layout" >&2
 read -r screen_width screen_height < <(xdotool getdisplaygeometry)
@@ -331,19 +361,12 @@ check_equal "Tab from the input reaches CE, which Space clicks" "(nothing copied
 keys shift+Tab
 type_lines "5"
 check_equal "Shift+Tab goes back to the input" "5=5.00" "$(results)"
-click 编辑框1
-keys Escape
-for _ in $(seq 50); do
-  kill -0 "$program" 2>/dev/null || break
-  sleep 0.2
-done
-checks=$((checks + 1))
-if kill -0 "$program" 2>/dev/null; then
-  fail "Esc did not close the window"
-  kill "$program" 2>/dev/null || true
-else
-  wait "$program" || fail "orlinde.exe ended with status $?"
-fi
+close_with_escape
+
+echo "   the text, mode and decimals come back at the next start" >&2
+start_program
+check_equal "the kept text calculated under the kept mode and decimals" "5=5.00" "$(results)"
+close_with_escape
 
 echo "   $checks checks, $failures failed, $(($(date +%s) - start)) s" >&2
 [ $failures -eq 0 ]

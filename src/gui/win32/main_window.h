@@ -10,6 +10,7 @@
 #include <array>
 #include <bitset>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "calc/session.h"
 #include "gui/common/colours.h"
 #include "gui/common/edit_adapter.h"
+#include "gui/common/saved_state.h"
 #include "gui/common/status_line.h"
 #include "gui/common/window_services.h"
 
@@ -37,6 +39,20 @@ class MainWindow : public WindowServices {
   HWND ControlWindow(Control control) const { return controls_[Index(control)]; }
   // The dots per inch the window is laid out for.
   int Dpi() const { return dpi_; }
+
+  // Keeps the window's text, mode, decimals, on-top box and size in `folder` across runs: puts
+  // back what was saved there (the text without an undo step, the window at its saved size and
+  // centred), then hands the store a snapshot a second after the last change and at every close,
+  // the session's end too. Load's warning goes to standard error. Called once, before Show.
+  void KeepState(const std::filesystem::path& folder);
+  // What the window holds now, as the store keeps it.
+  SavedState Snapshot();
+  // Hands the store a snapshot at once, and waits for it to be written when `wait`.
+  void SaveState(bool wait);
+  // Whether the window keeps its state: false without a store, or when another window holds it.
+  bool KeepsState() const { return store_ != nullptr && store_->OwnsState(); }
+  // How long after the last change a snapshot is taken.
+  static constexpr UINT kQuietMilliseconds = 1000;
 
   // Keys the window acts on before the control with the focus sees them: Esc closes the window
   // and Tab moves the focus. True when the message was used up.
@@ -150,6 +166,14 @@ class MainWindow : public WindowServices {
   void ContinueInputEdit();
   void AdaptStep(std::chrono::steady_clock::duration took);
   static constexpr UINT_PTR kContinueInputTimer = 1;
+
+  // The kept state: a change starts the quiet second again, after which a snapshot is saved; a
+  // failed save, told on the store's thread, reaches the window as a message of its own.
+  void StateChanged();
+  void RestoreState(const SavedState& state);
+  void ShowStateFailure();
+  static constexpr UINT_PTR kSaveStateTimer = 2;
+  static constexpr UINT kStateFailureMessage = WM_APP + 1;
   void RewriteResults();
   void RaiseTextChanged(Control box);
   // Notes the input box's selection and length before a message that edits it; false when an edit
@@ -161,6 +185,8 @@ class MainWindow : public WindowServices {
 
   HINSTANCE instance_;
   bool com_initialised_ = false;
+  std::unique_ptr<StateStore> store_;
+  bool restoring_ = false;
   HWND window_ = nullptr;
   HWND panel_ = nullptr;
   HWND tooltip_ = nullptr;

@@ -140,6 +140,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         LayOutControls();
         // The boxes wrap their lines at their new width.
         FollowInputLine();
+        StateChanged();
       }
       return 0;
 
@@ -175,9 +176,23 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         ContinueInputEdit();
         return 0;
       }
+      if (w == kSaveStateTimer) {
+        SaveState(false);
+        return 0;
+      }
       break;
+    case kStateFailureMessage: ShowStateFailure(); return 0;
 
-    case WM_CLOSE: DestroyWindow(window_); return 0;
+    // Esc, Alt+F4 and the close button all come here: what the window holds is written before it
+    // goes, as it is when the session ends.
+    case WM_CLOSE:
+      SaveState(true);
+      DestroyWindow(window_);
+      return 0;
+    case WM_QUERYENDSESSION: SaveState(true); return TRUE;
+    case WM_ENDSESSION:
+      if (w) SaveState(true);
+      return 0;
     case WM_DESTROY:
       // The tooltip has no owner, so it goes with the window by hand.
       if (tooltip_ != nullptr) DestroyWindow(tooltip_);
@@ -219,7 +234,10 @@ void MainWindow::OnCommand(Control control, int notification) {
       if (notification == BN_CLICKED) SettingsChanged();
       break;
     case Control::选择框1:
-      if (notification == BN_CLICKED) ToggleAlwaysOnTop(*this);
+      if (notification == BN_CLICKED) {
+        ToggleAlwaysOnTop(*this);
+        StateChanged();
+      }
       break;
     case Control::按钮1:
       if (notification == BN_CLICKED) CalculateAll();

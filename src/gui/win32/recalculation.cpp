@@ -101,6 +101,7 @@ void MainWindow::InputChanged() {
   ++recalculations_;
   FollowInputEdit();
   AfterRecalculation();
+  StateChanged();
 }
 
 void MainWindow::FollowInputEdit() {
@@ -165,6 +166,7 @@ void MainWindow::SettingsChanged() {
   ++recalculations_;
   ApplyResultsEdit(adapter_.SettingsChanged(ReadSettings()));
   AfterRecalculation();
+  StateChanged();
 }
 
 void MainWindow::CalculateAll() {
