@@ -305,6 +305,18 @@ case $scenario in
     start_orlinde
     [ "$(input_text)" = "6*7+1" ] ||
       fail "3 s after the last key and a kill -9, the input came back as '$(input_text)'"
+    # Clicks on CE and on 科学计算 leave the keyboard in the input box: what is typed next,
+    # Space included, lands there.
+    xdotool key End
+    xdotool mousemove --window "$window" 24 195 click 1
+    sleep 0.3
+    xdotool type --delay 30 '8'
+    xdotool mousemove --window "$window" 300 18 click 1
+    sleep 0.3
+    xdotool key space
+    xdotool type --delay 30 '9'
+    [ "$(input_text)" = "8 9" ] ||
+      fail "typing after clicks on CE and 科学计算 gave '$(input_text)' in the input"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     finished=$scenario
