@@ -317,6 +317,14 @@ case $scenario in
     xdotool type --delay 30 '9'
     [ "$(input_text)" = "8 9" ] ||
       fail "typing after clicks on CE and 科学计算 gave '$(input_text)' in the input"
+    # SIGTERM, as a logout without a session manager sends, closes the window as its close
+    # button does: the text typed just before is kept, and the program ends with status 0.
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "after SIGTERM orlinde ended with status $status"
+    start_orlinde
+    [ "$(input_text)" = "8 9" ] || fail "after SIGTERM the input came back as '$(input_text)'"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     finished=$scenario
