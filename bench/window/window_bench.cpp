@@ -299,6 +299,32 @@ void RestoreSaved(int lines, int samples) {
     }));
   }
   Report("restore_saved", lines, Median(cost), Median(paste));
+  {
+    // What a save takes of the window's thread while it runs: the snapshot is read a step at a
+    // time, and a key pressed meanwhile waits at most for one step. The floor is a key at the
+    // end of the same text.
+    MainWindow window;
+    KeptState kept(window, folder);
+    window.show();
+    Settle();
+    std::vector<double> longest, key;
+    for (int i = 0; i < samples; ++i) {
+      QTextCursor end(window.InputBox()->document());
+      end.movePosition(QTextCursor::End);
+      window.InputBox()->setTextCursor(end);
+      window.InputBox()->setFocus();
+      key.push_back(Cpu([&] { QTest::keyClick(window.InputBox(), Qt::Key_1); }));
+      if (!QTest::qWaitFor([&] { return kept.TakingSnapshot(); }, 5000)) Fail("no snapshot");
+      double step = 0;
+      while (kept.TakingSnapshot()) {
+        const double start = CpuMs();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        step = std::max(step, CpuMs() - start);
+      }
+      longest.push_back(step);
+    }
+    Report("save_longest_step", lines, Median(longest), Median(key));
+  }
 }
 
 void BigPaste(int lines, int samples) {

@@ -305,6 +305,26 @@ case $scenario in
     start_orlinde
     [ "$(input_text)" = "6*7+1" ] ||
       fail "3 s after the last key and a kill -9, the input came back as '$(input_text)'"
+    # Clicks on CE and on 科学计算 leave the keyboard in the input box: what is typed next,
+    # Space included, lands there.
+    xdotool key End
+    xdotool mousemove --window "$window" 24 195 click 1
+    sleep 0.3
+    xdotool type --delay 30 '8'
+    xdotool mousemove --window "$window" 300 18 click 1
+    sleep 0.3
+    xdotool key space
+    xdotool type --delay 30 '9'
+    [ "$(input_text)" = "8 9" ] ||
+      fail "typing after clicks on CE and 科学计算 gave '$(input_text)' in the input"
+    # SIGTERM, as a logout without a session manager sends, closes the window as its close
+    # button does: the text typed just before is kept, and the program ends with status 0.
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "after SIGTERM orlinde ended with status $status"
+    start_orlinde
+    [ "$(input_text)" = "8 9" ] || fail "after SIGTERM the input came back as '$(input_text)'"
     kill "$pid"
     wait "$pid" 2>/dev/null || true
     finished=$scenario

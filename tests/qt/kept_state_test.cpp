@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextCursor>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -94,6 +95,35 @@ TEST(KeptState, SavedASecondAfterTheLastChangeWithoutClosing) {
         return state && state->input == "7*6";
       },
       2000));
+}
+
+// A snapshot taken while the window runs is read a few thousand lines at a time; it must come
+// out as the whole text would, and start again when the text changes in between.
+TEST(KeptState, ASnapshotTakenInStepsIsTheWholeTextAsItWasLast) {
+  QTemporaryDir dir;
+  const auto folder = FolderIn(dir);
+  WindowRun run(folder);
+  ASSERT_TRUE(run.ready);
+  QString text;
+  for (int i = 0; i < 3 * KeptState::kLinesPerStep + 7; ++i) {
+    text += QStringLiteral("%1+½\u00A0").arg(i) + (i % 5 == 0 ? QString() : QStringLiteral("\n"));
+  }
+  run.window.InputBox()->setPlainText(text);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return run.kept.TakingSnapshot(); }, KeptState::kQuietMs + 2000));
+  run.window.InputBox()->moveCursor(QTextCursor::End);
+  run.window.InputBox()->insertPlainText(QStringLiteral("\nlast"));
+  const std::string expected = run.kept.Snapshot().input;
+  ASSERT_TRUE(expected.ends_with("\nlast"));
+  // The snapshot under way when the text changed is never written.
+  bool other_text_written = false;
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const auto state = ParseState(FileText(folder / "state"));
+        other_text_written = other_text_written || (state && state->input != expected);
+        return state && state->input == expected;
+      },
+      2 * KeptState::kQuietMs + 3000));
+  EXPECT_FALSE(other_text_written);
 }
 
 TEST(KeptState, ASecondWindowStartsEmptyAndNeverWritesOverTheFirst) {

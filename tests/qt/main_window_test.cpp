@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QProcess>
 #include <QTest>
 #include <QContextMenuEvent>
 #include <QTimer>
@@ -451,6 +452,44 @@ TEST_F(MainWindowTest, StatusLineTotalsTheLinesOrTheSelectedOnes) {
   // Decimals and the mode write the figures as they write the results.
   w.Type(w.Decimals(), "2");
   EXPECT_EQ(status->text(), QStringLiteral("求和 27.60　平均值 9.20　计数 3"));
+}
+
+// The window and the command line count and add up alike: the status line's sum is the total
+// orlinde-cli gives for the same lines, for all of them and for a selection.
+TEST_F(MainWindowTest, StatusLineSumIsTheCommandLinesTotalOfTheSameLines) {
+  const QStringList lines = {
+      QStringLiteral("19.99*3"), QStringLiteral("abc"), QStringLiteral("1/3"), QString(),
+      QStringLiteral("0.1+0.2"), QStringLiteral("(")  , QStringLiteral("-7.25"),
+      QStringLiteral("1e3*2"), QStringLiteral("2(3+.5)"), QStringLiteral("100-99.99"),
+      QStringLiteral("sqrt(2)"), QStringLiteral("0.01")};
+  w.Paste(w.Input(), lines.join(u'\n'));
+  w.Type(w.Decimals(), "3");
+  const auto cli_total = [](const QStringList& some) {
+    QProcess cli;
+    cli.start(QStringLiteral(ORLINDE_CLI_PATH),
+              {QStringLiteral("--values"), QStringLiteral("--total"), QStringLiteral("--decimals"),
+               QStringLiteral("3")});
+    cli.write((some.join(u'\n') + u'\n').toUtf8());
+    cli.closeWriteChannel();
+    cli.waitForFinished(10000);
+    const QStringList out = QString::fromUtf8(cli.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return out.isEmpty() ? QString() : out.last();
+  };
+  auto* status = w.Find<QLabel>(Control::状态栏1);
+  const QString sum_all = cli_total(lines);
+  ASSERT_FALSE(sum_all.isEmpty());
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("求和 ") + sum_all + QStringLiteral("　")))
+      << status->text().toStdString() << " against " << sum_all.toStdString();
+  // Lines 3 to 8 of the results, selected from the middle of the one to the middle of the other.
+  QTextDocument* results = w.Results()->document();
+  QTextCursor cursor(results);
+  cursor.setPosition(results->findBlockByNumber(2).position() + 1);
+  cursor.setPosition(results->findBlockByNumber(7).position() + 2, QTextCursor::KeepAnchor);
+  w.Results()->setTextCursor(cursor);
+  const QString sum_some = cli_total(lines.mid(2, 6));
+  EXPECT_TRUE(status->text().startsWith(QStringLiteral("选中 6 行：求和 ") + sum_some +
+                                        QStringLiteral("　")))
+      << status->text().toStdString() << " against " << sum_some.toStdString();
 }
 
 TEST_F(MainWindowTest, StatusLineMenuCopiesTheSumTheAverageAndTheValues) {

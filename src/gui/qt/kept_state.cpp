@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSessionManager>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -36,7 +37,20 @@ KeptState::KeptState(MainWindow& window, std::filesystem::path folder)
 
   quiet_.setSingleShot(true);
   quiet_.setInterval(kQuietMs);
-  connect(&quiet_, &QTimer::timeout, this, [this] { SaveNow(false); });
+  connect(&quiet_, &QTimer::timeout, this, [this] {
+    if (!store_.OwnsState()) return;
+    partial_ = Snapshot(false);
+    next_line_ = 0;
+    revision_ = window_.InputBox()->document()->revision();
+    // Room for the text as UTF-8, so that a step seldom copies what earlier ones read (arithmetic
+    // is mostly one byte a character).
+    const auto characters =
+        static_cast<std::size_t>(window_.InputBox()->document()->characterCount());
+    partial_.input.reserve(characters + characters / 4);
+    step_.start();
+  });
+  step_.setInterval(0);
+  connect(&step_, &QTimer::timeout, this, &KeptState::ContinueSnapshot);
   // The store tells of a failed write on its own thread; the window hears of it on its own.
   QPointer<KeptState> self(this);
   store_.SetFailureListener([self] {
@@ -58,7 +72,7 @@ KeptState::KeptState(MainWindow& window, std::filesystem::path folder)
 }
 
 KeptState::~KeptState() {
-  if (quiet_.isActive()) SaveNow(true);
+  if (quiet_.isActive() || step_.isActive()) SaveNow(true);
 }
 
 void KeptState::Restore(const SavedState& state) {
@@ -85,9 +99,11 @@ void KeptState::Restore(const SavedState& state) {
   restoring_ = false;
 }
 
-SavedState KeptState::Snapshot() const {
+SavedState KeptState::Snapshot() const { return Snapshot(true); }
+
+SavedState KeptState::Snapshot(bool with_input) const {
   SavedState state;
-  state.input = window_.InputBox()->toPlainText().toStdString();
+  if (with_input) state.input = window_.InputBox()->toPlainText().toStdString();
   state.scientific = CheckBoxOf(window_, Control::选择框2)->isChecked();
   state.decimals = window_.DecimalsBoxWidget()->text().toStdString();
   state.on_top = CheckBoxOf(window_, Control::选择框1)->isChecked();
@@ -100,8 +116,34 @@ SavedState KeptState::Snapshot() const {
   return state;
 }
 
+void KeptState::ContinueSnapshot() {
+  QTextDocument* document = window_.InputBox()->document();
+  if (document->revision() != revision_) {
+    step_.stop();  // the change restarted the quiet time, after which a snapshot starts anew
+    return;
+  }
+  QTextBlock block = document->findBlockByNumber(next_line_);
+  QString lines;
+  for (int read = 0; block.isValid() && read < kLinesPerStep; ++read, block = block.next()) {
+    if (next_line_ + read > 0) lines += u'\n';
+    lines += block.text();
+  }
+  // As the box's whole text reads them: line and paragraph separators as line breaks, and
+  // no-break spaces as spaces.
+  lines.replace(QChar::LineSeparator, u'\n');
+  lines.replace(QChar::ParagraphSeparator, u'\n');
+  lines.replace(QChar::Nbsp, u' ');
+  partial_.input += lines.toStdString();
+  next_line_ = block.isValid() ? block.blockNumber() : document->blockCount();
+  if (block.isValid()) return;
+  step_.stop();
+  store_.Save(std::move(partial_));
+  partial_ = {};
+}
+
 void KeptState::SaveNow(bool wait) {
   quiet_.stop();
+  step_.stop();
   if (!store_.OwnsState()) return;
   store_.Save(Snapshot());
   if (wait) store_.Flush();

@@ -24,12 +24,17 @@ class KeptState : public QObject {
 
   // What the window holds now, as the store keeps it.
   SavedState Snapshot() const;
+  // Whether a snapshot is being taken in steps.
+  bool TakingSnapshot() const { return step_.isActive(); }
   // Hands a snapshot to the store at once, and waits for it to be written when `wait`.
   void SaveNow(bool wait);
   bool OwnsState() const { return store_.OwnsState(); }
 
   // How long after the last change a snapshot is taken.
   static constexpr int kQuietMs = 1000;
+  // The input's lines read in one step of a snapshot taken while the window runs, a few
+  // milliseconds' worth, so that a key pressed meanwhile never waits for the whole text.
+  static constexpr int kLinesPerStep = 5000;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -38,11 +43,21 @@ class KeptState : public QObject {
   void Restore(const SavedState& state);
   void Changed();
   void ShowFailure();
+  // Reads the next lines of the input into the snapshot being taken, and hands it over once
+  // all are read; starts again when the text changed in between.
+  void ContinueSnapshot();
+  SavedState Snapshot(bool with_input) const;
 
   MainWindow& window_;
   StateStore store_;
   QTimer quiet_;
+  QTimer step_;
   bool restoring_ = false;
+  // The snapshot being taken in steps: the input read so far, the next line to read, and the
+  // document's revision it was started at.
+  SavedState partial_;
+  int next_line_ = 0;
+  int revision_ = -1;
 };
 
 }  // namespace orlinde

@@ -1,7 +1,12 @@
 #include "gui/qt/launch.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QLibraryInfo>
+#include <QSocketNotifier>
 #include <QTranslator>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -107,6 +112,32 @@ bool InstallToolkitTranslations(const QLocale& locale) {
   }
   delete translator;
   return false;
+}
+
+namespace {
+
+int termination_pipe[2] = {-1, -1};
+
+void OnTerminationSignal(int signal_number) {
+  const char byte = static_cast<char>(signal_number);
+  // Only what is safe in a signal handler: the event loop reads the byte.
+  [[maybe_unused]] const ssize_t written = write(termination_pipe[1], &byte, 1);
+  std::signal(signal_number, SIG_DFL);
+}
+
+}  // namespace
+
+void CloseOnTerminationSignals(QObject* context, std::function<void()> close) {
+  if (termination_pipe[0] < 0 && pipe2(termination_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+  auto* notifier = new QSocketNotifier(termination_pipe[0], QSocketNotifier::Read, context);
+  QObject::connect(notifier, &QSocketNotifier::activated, context, [close = std::move(close)] {
+    char byte = 0;
+    while (read(termination_pipe[0], &byte, 1) > 0) {
+    }
+    close();
+  });
+  std::signal(SIGTERM, OnTerminationSignal);
+  std::signal(SIGHUP, OnTerminationSignal);
 }
 
 }  // namespace orlinde

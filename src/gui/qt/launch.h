@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QObject>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,5 +27,10 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 // toolkit's other standard texts follow the user's language. False when none is installed for
 // it (English needs none).
 bool InstallToolkitTranslations(const QLocale& locale);
+
+// Turns SIGTERM and SIGHUP (a logout or a shutdown without a session manager, a closed
+// terminal) into `close` called from the event loop, so that the window closes as from its
+// close button, keeping its text, instead of ending at once. A second signal ends the program.
+void CloseOnTerminationSignals(QObject* context, std::function<void()> close);
 
 }  // namespace orlinde

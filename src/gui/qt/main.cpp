@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   orlinde::MainWindow window;
   // What was typed before comes back, and what is typed now is kept.
   orlinde::KeptState kept(window, orlinde::DefaultStateFolder());
+  orlinde::CloseOnTerminationSignals(&window, [&window] { window.close(); });
   QApplication::setWindowIcon(window.windowIcon());
   window.show();
   QApplication::exec();
