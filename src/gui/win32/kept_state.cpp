@@ -42,13 +42,21 @@ std::u16string WholeText(HWND window) {
   return text;
 }
 
-// The kept text has "\n" between lines, where a Windows box has "\r\n".
-std::u16string Replaced(std::u16string text, std::u16string_view from, std::u16string_view to) {
-  for (std::size_t at = text.find(from); at != std::u16string::npos;
-       at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
+// The kept text has "\n" between lines, where a Windows box has "\r\n". Built anew in one pass,
+// so that a million lines cost a million steps.
+std::u16string Replaced(std::u16string_view text, std::u16string_view from,
+                        std::u16string_view to) {
+  std::u16string replaced;
+  replaced.reserve(text.size());
+  std::size_t at = 0;
+  for (std::size_t found = text.find(from); found != std::u16string_view::npos;
+       found = text.find(from, at)) {
+    replaced.append(text, at, found - at);
+    replaced.append(to);
+    at = found + from.size();
   }
-  return text;
+  replaced.append(text, at);
+  return replaced;
 }
 
 }  // namespace
