@@ -392,6 +392,46 @@ TEST_F(Win32WindowTest, WindowGrowsFromItsStartingSizeWhichIsTheLeast) {
   EXPECT_EQ(PlaceIn(Hwnd(Control::状态栏1)).top, Scaled(338, dpi));
 }
 
+// Moved to a monitor of another DPI, the window keeps its client size in inches, lays out and
+// sets its fonts for the new DPI, and takes that DPI's starting size as its least.
+TEST_F(Win32WindowTest, ADpiChangeCarriesTheSizeOverInInches) {
+  const HWND main = window->Handle();
+  const int dpi = window->Dpi();
+  const int other = dpi * 3 / 2;
+  RECT start{};
+  GetWindowRect(main, &start);
+  SetWindowPos(main, nullptr, 0, 0, start.right - start.left + Scaled(60, dpi),
+               start.bottom - start.top + Scaled(40, dpi), SWP_NOMOVE | SWP_NOZORDER);
+  RECT client{};
+  GetClientRect(main, &client);
+  SIZE asked{};
+  ASSERT_TRUE(SendMessageW(main, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(other),
+                           reinterpret_cast<LPARAM>(&asked)));
+  // The frame at the new DPI is the system's affair; the client area asked for is the present one
+  // carried over.
+  EXPECT_GE(asked.cx, MulDiv(client.right, other, dpi));
+  EXPECT_GE(asked.cy, MulDiv(client.bottom, other, dpi));
+
+  RECT suggested{start.left, start.top, start.left + asked.cx, start.top + asked.cy};
+  SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(other, other), reinterpret_cast<LPARAM>(&suggested));
+  EXPECT_EQ(window->Dpi(), other);
+  GetClientRect(main, &client);
+  for (const ControlRow& row : kControls) {
+    const HWND control = Hwnd(row.control);
+    if (control == nullptr) continue;
+    const RECT rect = PlaceIn(control);
+    EXPECT_EQ((ControlPlace{rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top}),
+              PlaceOf(row.control, client.right, client.bottom, other))
+        << ControlName(row.control);
+  }
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(input, WM_GETFONT, 0, 0)), sizeof(font), &font);
+  EXPECT_EQ(font.lfHeight, -Scaled(12, other));
+  MINMAXINFO limits{};
+  SendMessageW(main, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  EXPECT_GE(limits.ptMinTrackSize.y, Scaled(358, other));
+}
+
 // Beside the Unicode text, the copy offers the code page 936 bytes that programs asking for plain
 // text read, marked as Simplified Chinese.
 TEST_F(Win32WindowTest, CopyResultsAlsoOffersCodePage936BytesMarkedAsChinese) {
@@ -626,6 +666,13 @@ TEST_F(Win32WindowTest, StatusLineMenuCopiesTheSumTheAverageAndTheValues) {
     EXPECT_EQ(choose(item), expected[item]) << item;
     EXPECT_EQ(shown_captions, captions);
   }
+  // Asked for from the keyboard (Shift+F10, the menu key), the menu opens under the line.
+  SetClipboardText(u"before");
+  downs_to_press = 1;
+  SetTimer(nullptr, 0, 20, ChooseFromShownMenu);
+  SendMessageW(status, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(status), -1);
+  Pump();
+  EXPECT_EQ(ClipboardText(), u"3");
   // Over the first two input lines only.
   SendMessageW(input, EM_SETSEL, 0, 6);
   EXPECT_EQ(choose(2), u"1.5\r\n");
