@@ -174,6 +174,7 @@ class MainWindow : public WindowServices {
   void ShowStateFailure();
   static constexpr UINT_PTR kSaveStateTimer = 2;
   static constexpr UINT kStateFailureMessage = WM_APP + 1;
+
   void RewriteResults();
   void RaiseTextChanged(Control box);
   // Notes the input box's selection and length before a message that edits it; false when an edit

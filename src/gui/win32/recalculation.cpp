@@ -198,8 +198,8 @@ void MainWindow::ApplyResultsEdit(const BoxEdit& edit) {
       // A box that does not hold what the edits make of it (it changed a character it was
       // given) is written whole.
       in_step = static_cast<std::size_t>(GetWindowTextLengthW(results)) == adapter_.ResultsLength();
-      // An edit that ran to the end left the caret there; each move of it costs a walk over the
-      // box's lines, in Wine's edit control at least.
+      // The caret goes to the end, unless an edit that ran to the end left it there already:
+      // each move of it costs a walk over the box's lines, in Wine's edit control at least.
       if (in_step && (edit.Empty() || edit.to != length)) {
         const int end = GetWindowTextLengthW(results);
         SendMessageW(results, EM_SETSEL, static_cast<WPARAM>(end), end);
