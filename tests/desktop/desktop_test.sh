@@ -259,25 +259,7 @@ case $scenario in
     fi
     stop_probe
     orlinde_stays_up screenshot_x "$shots/orlinde.png"
-    # Esc closes the window, and the program ends with status 0.
-    "$orlinde" >"$work/orlinde.out" 2>"$work/orlinde.err" &
-    pid=$!
-    pids+=("$pid")
-    wait_for xdotool search --onlyvisible --pid "$pid" --name '^Orlinde$' >/dev/null ||
-      fail "orlinde showed no window"
-    sleep 0.5
-    window=$(xdotool search --onlyvisible --pid "$pid" --name '^Orlinde$' | head -n 1)
-    # A click into the input box, as a person would, typing, then Esc from there.
-    xdotool mousemove --window "$window" 200 100 click 1
-    sleep 0.3
-    xdotool type --delay 30 '6*7'
-    xdotool key Escape
-    timeout 10 tail --pid="$pid" -f /dev/null || fail "Esc did not close the window"
-    status=0
-    wait "$pid" || status=$?
-    [ "$status" -eq 0 ] || fail "orlinde ended with status $status: $(cat "$work/orlinde.err")"
-    # What was typed comes back at the next start, and so does what was typed three seconds
-    # before the program was killed outright.
+    # Starts orlinde and clicks into its input box, as a person would.
     start_orlinde() {
       "$orlinde" >"$work/orlinde.out" 2>"$work/orlinde.err" &
       pid=$!
@@ -289,12 +271,23 @@ case $scenario in
       xdotool mousemove --window "$window" 200 100 click 1
       sleep 0.3
     }
+    # The input box's text, copied from it as a person would.
     input_text() {
       echo -n "(nothing)" | xclip -selection clipboard
       xdotool key ctrl+a ctrl+c
       sleep 0.3
       xclip -o -selection clipboard
     }
+    # Esc closes the window, and the program ends with status 0.
+    start_orlinde
+    xdotool type --delay 30 '6*7'
+    xdotool key Escape
+    timeout 10 tail --pid="$pid" -f /dev/null || fail "Esc did not close the window"
+    status=0
+    wait "$pid" || status=$?
+    [ "$status" -eq 0 ] || fail "orlinde ended with status $status: $(cat "$work/orlinde.err")"
+    # What was typed comes back at the next start, and so does what was typed three seconds
+    # before the program was killed outright.
     start_orlinde
     [ "$(input_text)" = "6*7" ] || fail "after Esc and a new start the input is '$(input_text)'"
     xdotool key End
