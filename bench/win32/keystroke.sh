@@ -116,6 +116,9 @@ for lines in "${sizes[@]}"; do
   for mode in orlinde bare bare-follow; do
     printf '%s' "$(cat "$work/input.txt")" | xclip -i -selection clipboard >/dev/null 2>&1
     if [ "$mode" = orlinde ]; then
+      # A fresh state folder each time, or the window would start with the text it kept from
+      # the run before (Wine takes %LOCALAPPDATA% from the prefix, which is this benchmark's own).
+      rm -rf "$WINEPREFIX"/drive_c/users/*/AppData/Local/Orlinde
       "$wine_run" "$out/orlinde.exe" >/dev/null 2>&1 </dev/null &
       title=Orlinde
     else

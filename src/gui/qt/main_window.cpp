@@ -19,6 +19,7 @@
 #include <climits>
 
 #include "gui/common/calculate_all.h"
+#include "gui/common/colours.h"
 #include "gui/common/commands.h"
 #include "gui/common/silence.h"
 #include "gui/qt/artwork.h"
@@ -229,7 +230,7 @@ void MainWindow::FollowInputLine() {
   QTextEdit::ExtraSelection mark;
   mark.cursor = QTextCursor(result);
   QColor colour = results_->palette().color(QPalette::Active, QPalette::Highlight);
-  colour.setAlpha(48);
+  colour.setAlpha(kCurrentResultMarkOpacity);
   mark.format.setBackground(colour);
   mark.format.setProperty(QTextFormat::FullWidthSelection, true);
   results_->setExtraSelections({mark});
