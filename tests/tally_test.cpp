@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -41,8 +43,13 @@ TEST(Tally, AddsUpAsOnPaper) {
     EXPECT_EQ(tally.Sum(), c.sum) << c.values.size() << " values";
     EXPECT_EQ(tally.Count(), c.values.size());
   }
-  EXPECT_TRUE(std::isnan(TallyOf({kInf, -kInf}).Sum()));
-  EXPECT_TRUE(std::isnan(TallyOf({1, std::nan(""), 2}).Sum()));
+  // Whatever not-a-number the processor makes of infinity less infinity, the sum is the one an
+  // invalid operation gives on x86, so that every build writes it alike.
+  for (const std::vector<double>& values :
+       std::vector<std::vector<double>>{{kInf, -kInf}, {1, std::nan(""), 2}, {-kInf, 3, kInf}}) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(TallyOf(values).Sum()), 0xFFF8000000000000ULL);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(TallyOf(values).Average()), 0xFFF8000000000000ULL);
+  }
   EXPECT_EQ(TallyOf({}).Average(), 0);
   EXPECT_EQ(TallyOf({1, 2, 3, 4}).Average(), 2.5);
 }

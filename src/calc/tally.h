@@ -6,6 +6,7 @@
 // the finite ones, and a finite sum that overflows becomes the infinity of its sign.
 #pragma once
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 
@@ -27,9 +28,11 @@ class Tally {
   }
 
   std::size_t Count() const { return count_; }
-  double Sum() const { return beyond_ + (sum_ + compensation_); }
+  double Sum() const { return Invalid(beyond_ + (sum_ + compensation_)); }
   // The sum over the count; 0 when nothing was counted.
-  double Average() const { return count_ == 0 ? 0.0 : Sum() / static_cast<double>(count_); }
+  double Average() const {
+    return count_ == 0 ? 0.0 : Invalid(Sum() / static_cast<double>(count_));
+  }
 
  private:
   void AddToSum(double value) {
@@ -46,6 +49,12 @@ class Tally {
     compensation_ += std::fabs(sum_) >= std::fabs(value) ? (sum_ - next) + value
                                                           : (value - next) + sum_;
     sum_ = next;
+  }
+
+  // Every not-a-number as the one an invalid operation gives on x86 (sign bit set), which the
+  // results write «-1.#IND»: processors differ in the one that infinity less infinity makes.
+  static double Invalid(double value) {
+    return std::isnan(value) ? std::bit_cast<double>(0xFFF8000000000000ULL) : value;
   }
 
   std::size_t count_ = 0;
