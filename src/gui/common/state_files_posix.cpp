@@ -210,7 +210,7 @@ std::string LocalTimeStamp() {
 }
 
 std::filesystem::path SystemStateFolder() {
-  // The base directory specification has relative values ignored, as if unset.
+  // A relative XDG_STATE_HOME is ignored, as if unset, as desktops treat it.
   const char* state_home = std::getenv("XDG_STATE_HOME");
   if (state_home != nullptr && state_home[0] == '/') {
     return std::filesystem::path(state_home) / "orlinde";
