@@ -35,3 +35,7 @@ function(orlinde_windows_version target description)
     ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc @ONLY)
   target_sources(${target} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${target}_version.rc)
 endfunction()
+
+if(ORLINDE_BUILD_WIN32_GUI)
+  include(${CMAKE_CURRENT_LIST_DIR}/scintilla.cmake)
+endif()

@@ -57,7 +57,7 @@ step_done
 step "checking that the programs import system DLLs only"
 # The DLLs every Windows installation has; anything else (libstdc++-6.dll, libgcc_s_seh-1.dll,
 # libwinpthread-1.dll, libquadmath-0.dll) would have to ship beside the program.
-system_dlls='^(kernel32|msvcrt|user32|gdi32|shell32|advapi32|ole32|oleaut32|comctl32|comdlg32|uxtheme|imm32|ws2_32|bcrypt|version|api-ms-win-.*)\.dll$'
+system_dlls='^(kernel32|msvcrt|user32|gdi32|shell32|advapi32|ole32|oleaut32|comctl32|comdlg32|uxtheme|imm32|msimg32|ws2_32|bcrypt|version|api-ms-win-.*)\.dll$'
 status=0
 for exe in "$out"/*.exe "$out"/tests/*.exe; do
   while read -r dll; do

@@ -50,6 +50,9 @@ windows_packages=(
 # icotool; Wine draws the window's caption buttons in its own Marlett font; the window's tests
 # drive it with xdotool and read the clipboard with xclip (above).
 windows_packages+=(icoutils fonts-wine)
+# Scintilla, the window's text boxes, is built from Debian's source of the scite package
+# (fetched below with curl, checked against the archive's checksum).
+windows_packages+=(curl ca-certificates)
 usage() { echo "usage: $0 [--run | --windows | --cross arm64|armhf|i386|s390x]" >&2; exit 2; }
 
 # The cross-compiler and its C and C++ runtimes for the target, qemu to run the target's programs
@@ -143,4 +146,28 @@ if [ $unpack_sysroot -eq 1 ]; then
   "${sudo[@]}" touch "$cross_sysroot.new/.complete"
   "${sudo[@]}" rm -rf "$cross_sysroot"
   "${sudo[@]}" mv "$cross_sysroot.new" "$cross_sysroot"
+fi
+
+# Scintilla's source: the scite source package's upstream tarball, of which the scintilla folder
+# is unpacked into $scintilla_source for the Windows build (cmake/scintilla.cmake).
+scintilla_version=5.3.3
+scintilla_source=/opt/orlinde-scintilla-$scintilla_version
+scintilla_sha256=79275a4a7e01bf429ff05e0fd699b79dc016d705335b393905b4f2cc43799a64
+if [ "${1:-}" = --windows ] && [ ! -f "$scintilla_source/.complete" ]; then
+  need_root "Scintilla's source is missing"
+  tarball=$(mktemp -d)/scite_$scintilla_version.orig.tar.gz
+  echo "install-deps: fetching Scintilla $scintilla_version (Debian's scite source)" >&2
+  curl -fsS --retry 3 -o "$tarball" \
+    "http://deb.debian.org/debian/pool/main/s/scite/scite_$scintilla_version.orig.tar.gz"
+  if ! echo "$scintilla_sha256  $tarball" | sha256sum -c --quiet; then
+    echo "install-deps: $tarball does not have the archive's checksum" >&2
+    exit 1
+  fi
+  "${sudo[@]}" rm -rf "$scintilla_source.new"
+  "${sudo[@]}" mkdir -p "$scintilla_source.new"
+  "${sudo[@]}" tar -xzf "$tarball" -C "$scintilla_source.new" --strip-components=1 scintilla
+  rm -rf "$(dirname "$tarball")"
+  "${sudo[@]}" touch "$scintilla_source.new/.complete"
+  "${sudo[@]}" rm -rf "$scintilla_source"
+  "${sudo[@]}" mv "$scintilla_source.new" "$scintilla_source"
 fi

@@ -28,6 +28,8 @@ done
 
 # shellcheck source=tests/win32/wine_display.sh
 . "$root/tests/win32/wine_display.sh"
+# shellcheck source=bench/win32/wine_measure.sh
+. "$root/bench/win32/wine_measure.sh"
 work=$(mktemp -d)
 program=
 finish() {
@@ -37,44 +39,6 @@ finish() {
 }
 trap finish EXIT
 wine_display_start "$out"
-
-hz=$(getconf CLK_TCK)
-ticks() {  # utime + stime of a process, in clock ticks
-  if [ "$1" != 0 ] && [ -r "/proc/$1/stat" ]; then
-    awk '{print $14 + $15}' "/proc/$1/stat"
-  else
-    echo 0
-  fi
-}
-# The Wine server of this prefix: it works in a folder named after the prefix's device and inode.
-wineserver_pid() {
-  local name device inode
-  read -r device inode < <(stat -c '%d %i' "$WINEPREFIX")
-  name=$(printf 'server-%x-%x' "$device" "$inode")
-  for pid in $(pgrep -x wineserver64 || true) $(pgrep -x wineserver || true); do
-    if [ "$(basename "$(readlink "/proc/$pid/cwd" 2>/dev/null)")" = "$name" ]; then
-      echo "$pid"
-      return
-    fi
-  done
-  echo 0
-}
-# Waits until the process has used no CPU for two seconds.
-settle() {
-  local last now quiet=0
-  last=$(ticks "$1")
-  while [ $quiet -lt 4 ]; do
-    sleep 0.5
-    now=$(ticks "$1")
-    if [ "$now" = "$last" ]; then quiet=$((quiet + 1)); else quiet=0; fi
-    last=$now
-  done
-}
-window_corner() {  # the screen position of the client area's top-left corner of window $1
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  local frame=$(((WIDTH - 422) / 2))
-  echo "$((X + frame)) $((Y + HEIGHT - 338 - frame))"
-}
 
 measure() {  # name, lines, pid, window
   local name=$1 lines=$2 pid=$3 window=$4 server
@@ -100,18 +64,14 @@ measure() {  # name, lines, pid, window
 }
 
 for lines in "${sizes[@]}"; do
-  # The kinds of lines the Qt window's keystroke benchmark types after, each a little different.
-  awk -v n="$lines" 'BEGIN {
-    split("12.5*(3+4)/7|(1+2)3|一共 1,000 元 + 20%|2^10-1|3.14.15+2.7.1|1/3", kinds, "|")
-    for (i = 0; i < n; ++i) printf "%s+%d\n", kinds[i % 6 + 1], i
-  }' >"$work/input.txt"
+  bench_input "$lines" >"$work/input.txt"
   "$root/build/orlinde-cli" <"$work/input.txt" >"$work/results.txt"
 
   # Every program gets the input pasted, as a person would give it; orlinde.exe calculates it,
   # the bare programs read the same results from a file, with the line breaks "\r\n" that the
   # paste gets from Wine's clipboard. The bare ones are typed into alone, and with the results
   # box following each keystroke.
-  sed 's/$/\r/' "$work/results.txt" >"$work/results.crlf"
+  sed 's/$/\r/' "$work/results.txt" | head -c -2 >"$work/results.crlf"
   : >"$work/empty"
   for mode in orlinde bare bare-follow; do
     printf '%s' "$(cat "$work/input.txt")" | xclip -i -selection clipboard >/dev/null 2>&1
