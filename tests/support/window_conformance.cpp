@@ -96,7 +96,6 @@ TEST(WindowConformance, EachActionRecalculatesAsBound) {
     const char* action;
     std::function<void(WindowDriver&)> act;
     int runs;
-    int undos = 0;  // among them
   };
   const Case cases[] = {
       {"typing one character into the input", [](WindowDriver& w) { w.Type(kInput, "1"); }, 1},
@@ -117,7 +116,7 @@ TEST(WindowConformance, EachActionRecalculatesAsBound) {
          w.Type(kInput, "1");
          w.Press(kInput, Key::kZ, kModifierCtrl);
        },
-       2, 1},
+       2},
       {"clicking 计算", [](WindowDriver& w) { w.Click(kCalculate); }, 1},
       {"Space on 计算", [](WindowDriver& w) { w.Press(kCalculate, Key::kSpace); }, 1},
       {"Enter on 计算", [](WindowDriver& w) { w.Press(kCalculate, Key::kEnter); }, 0},
@@ -143,8 +142,7 @@ TEST(WindowConformance, EachActionRecalculatesAsBound) {
   for (const Case& c : cases) {
     const auto w = Open();
     c.act(*w);
-    const int extra = w->Has(Difference::kUndoRecalculatesTwice) ? c.undos : 0;
-    EXPECT_EQ(w->Recalculations(), c.runs + extra) << c.action;
+    EXPECT_EQ(w->Recalculations(), c.runs) << c.action;
   }
 }
 
@@ -376,7 +374,7 @@ TEST(WindowConformance, ClearAndAboutAreUndoneByOneCtrlZ) {
     w->Press(kInput, Key::kZ, kModifierCtrl);
     EXPECT_EQ(w->Text(kInput), input);
     EXPECT_EQ(w->Text(kResults), results);
-    EXPECT_EQ(w->Recalculations() - before, w->Has(Difference::kUndoRecalculatesTwice) ? 2 : 1);
+    EXPECT_EQ(w->Recalculations() - before, 1);
 
     w->Press(kInput, Key::kZ, kModifierCtrl | kModifierShift);
     EXPECT_EQ(w->Text(kInput), changed_input);
@@ -467,14 +465,11 @@ TEST(WindowConformance, CtrlAAloneSelectsAllOfABigBox) {
       const int runs = w->Recalculations();
       w->Press(box, Key::kA, c.modifiers);
       const BoxSelection selection = w->Selection(box);
-      // Selecting is no edit: nothing is recalculated, except where a selection by the toolkit
-      // raises the input box's change notification.
-      const bool toolkit_selects = c.modifiers == (kModifierCtrl | kModifierShift) &&
-                                   w->Has(Difference::kCtrlShiftASelectsAll);
+      // Selecting is no edit: nothing is recalculated.
       if (c.modifiers != 0) {
-        EXPECT_EQ(w->Recalculations() - runs, toolkit_selects && box == kInput ? 1 : 0);
+        EXPECT_EQ(w->Recalculations() - runs, 0);
       }
-      if (c.selects || toolkit_selects) {
+      if (c.selects) {
         const int length = Utf16Length(w->Text(box));
         EXPECT_EQ(selection, (BoxSelection{0, length}));
         w->Press(box, Key::kLeft, kModifierShift);

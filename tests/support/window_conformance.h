@@ -29,18 +29,6 @@ struct BoxSelection {
   }
 };
 
-// Where one window does otherwise than the other today. A driver names those of its window, and
-// the cases expect exactly that there, so that a change on either side shows as a failure.
-enum class Difference {
-  // Wine's edit control raises its change notification twice for one undo, once as it replaces
-  // the text and once more after it has set the selection, so the window recalculates twice.
-  kUndoRecalculatesTwice,
-  // Wine's edit control selects all on Ctrl+Shift+A as on Ctrl+A, after the window's own key
-  // handling has passed it by, and raises its change notification for the new selection, so the
-  // input box recalculates.
-  kCtrlShiftASelectsAll,
-};
-
 class WindowDriver {
  public:
   virtual ~WindowDriver() = default;
@@ -76,8 +64,6 @@ class WindowDriver {
   virtual bool IsOpen() = 0;
   // The window's services, for the cases that check what the commands ask of them.
   virtual WindowServices& Services() = 0;
-  // Whether the window differs so; none by default.
-  virtual bool Has(Difference) const { return false; }
 };
 
 // A new window, shown and active, with its own state; defined by each window's test.

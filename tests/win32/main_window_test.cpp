@@ -229,8 +229,8 @@ TEST_F(Win32WindowTest, ControlsHaveTheirPlacesSizesCaptionsAndFonts) {
       {Control::图片框2, u"OrlindePanel", 248, 177, 168, 32, u"", 12},
       {Control::按钮2, u"Button", 44, 183, 80, 24, u"复制结果", 12},
       {Control::标签2, u"Static", 16, 7, 216, 24, u"计算文本中的数学算式（每行）", 12},
-      {Control::编辑框2, u"Edit", 1, 216, 420, 120, u"", 12},
-      {Control::编辑框1, u"Edit", 1, 32, 420, 144, u"", 12},
+      {Control::编辑框2, u"Scintilla", 1, 216, 420, 120, u"", 12},
+      {Control::编辑框1, u"Scintilla", 1, 32, 420, 144, u"", 12},
       {Control::状态栏1, u"Static", 4, 338, 414, 20, u"求和 0　平均值 0　计数 0", 12},
   };
   for (const Case& c : cases) {
@@ -997,8 +997,8 @@ TEST_F(Win32WindowTest, ALongPasteBringsItsResultsInSteps) {
 // Chinese and full-width text and lone line feeds, undo, CE and about, the mode, the decimals,
 // the calculate button, and typing into the results box. After every step the results box must
 // hold what the full recalculation writes for the input.
-// Keys, pastes, cuts, Backspace and Delete, CE and the about link are followed from their figures
-// without reading the whole input box; only Ctrl+Z, whose edit can be anything, compares texts.
+// Keys, pastes, cuts, Backspace and Delete, Ctrl+Z, CE and the about link are followed from the
+// figures the box tells of each change, without reading the whole input box.
 TEST_F(Win32WindowTest, EditsAreFollowedWithoutReadingTheWholeBox) {
   std::u16string text;
   for (int i = 0; i < 100000; ++i) text += U16(std::to_string(i % 97) + "*2\r\n");
@@ -1021,11 +1021,10 @@ TEST_F(Win32WindowTest, EditsAreFollowedWithoutReadingTheWholeBox) {
   EXPECT_TRUE(WindowText(results) == Expected());
   SendMessageW(input, WM_CHAR, 0x1A, 1);  // Ctrl+Z
   Pump();
-  const int after_undo = window->texts_compared();
-  EXPECT_GT(after_undo, compared);
+  EXPECT_EQ(window->texts_compared(), compared);
   EXPECT_TRUE(WindowText(results) == Expected());
   Click(Control::按钮3);
-  EXPECT_EQ(window->texts_compared(), after_undo);
+  EXPECT_EQ(window->texts_compared(), compared);
   EXPECT_EQ(WindowText(results), u"");
 }
 
@@ -1506,11 +1505,6 @@ class Win32WindowDriver : public test_support::WindowDriver {
     return window_->Handle() != nullptr && IsWindowVisible(window_->Handle());
   }
   WindowServices& Services() override { return *window_; }
-  bool Has(test_support::Difference difference) const override {
-    using test_support::Difference;
-    return difference == Difference::kUndoRecalculatesTwice ||
-           difference == Difference::kCtrlShiftASelectsAll;
-  }
 
  private:
   struct KeyStroke {

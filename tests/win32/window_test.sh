@@ -241,8 +241,9 @@ check_equal "Ctrl+Z after CE brings the input back" "$about" "$(input_text)"
 check_equal "and the results follow" 16 "$(results | wc -l)"
 click 编辑框1
 keys ctrl+z
-check_equal "Ctrl+Z again takes CE's undo back (the box's single undo)" "(nothing copied)" \
-  "$(results)"
+check_equal "Ctrl+Z again finds nothing older than CE to undo" "$about" "$(input_text)"
+keys ctrl+shift+z
+check_equal "Ctrl+Shift+Z does CE again" "(nothing copied)" "$(results)"
 click 按钮3
 
 echo "   moving by the background, not by a button" >&2

@@ -61,6 +61,7 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
       : system_(system),
         window_(window),
         status_(RowOf(control).kind == ControlKind::kStatus),
+        text_box_(RowOf(control).kind == ControlKind::kTextBox),
         name_(Utf16Of(RowOf(control).accessible_name)),
         description_(Utf16Of(RowOf(control).description)) {}
   ControlAccessible(const ControlAccessible&) = delete;
@@ -125,17 +126,19 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
     *description = NewString(description_);
     return *description != nullptr ? S_OK : E_OUTOFMEMORY;
   }
-  // The status line is read as a status bar whose value is the figures it shows.
+  // The status line is read as a status bar whose value is the figures it shows, and the big
+  // boxes, which the system does not know as edit controls, as editable text whose value is
+  // their text.
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
-    if (!status_ || !IsSelf(child)) return system_->get_accRole(child, role);
+    if (!(status_ || text_box_) || !IsSelf(child)) return system_->get_accRole(child, role);
     if (role == nullptr) return E_POINTER;
     VariantInit(role);
     role->vt = VT_I4;
-    role->lVal = ROLE_SYSTEM_STATUSBAR;
+    role->lVal = status_ ? ROLE_SYSTEM_STATUSBAR : ROLE_SYSTEM_TEXT;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
-    if (!status_ || !IsSelf(child)) return system_->get_accValue(child, value);
+    if (!(status_ || text_box_) || !IsSelf(child)) return system_->get_accValue(child, value);
     if (value == nullptr) return E_POINTER;
     std::u16string text(static_cast<std::size_t>(std::max(GetWindowTextLengthW(window_), 0)),
                         u'\0');
@@ -205,6 +208,7 @@ class ControlAccessible final : public IAccessible, public IOleWindow {
   IAccessible* system_;
   HWND window_;
   bool status_;
+  bool text_box_;
   std::u16string name_;
   std::u16string description_;
 };

@@ -13,6 +13,7 @@
 #include "gui/win32/fonts.h"
 #include "gui/win32/main_window.h"
 #include "gui/win32/resource_ids.h"
+#include "gui/win32/text_box.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -49,8 +50,10 @@ WindowKind WindowKindOf(ControlKind kind) {
     case ControlKind::kLineBox:
       return {L"EDIT", kChild | WS_TABSTOP | ES_AUTOHSCROLL | ES_LEFT, WS_EX_CLIENTEDGE};
     // Lines wrap at the box's width; Enter breaks lines; the selection hides without the focus.
+    // The boxes are Scintilla, which answers as an edit control (text_box.h) and whose cost is
+    // the edit, however long the text.
     case ControlKind::kTextBox:
-      return {L"EDIT",
+      return {kTextBoxClass,
               kChild | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL |
                   ES_LEFT,
               WS_EX_CLIENTEDGE};
@@ -73,6 +76,7 @@ WNDCLASSEXW PlainWindowClass(const wchar_t* name, HINSTANCE instance, WNDPROC pr
 }
 
 void MainWindow::CreateControls() {
+  RegisterTextBoxClass(instance_);
   // The panel first, as the parent of three of the others.
   const auto create = [this](Control control, HWND parent) {
     const ControlRow& row = RowOf(control);
@@ -105,11 +109,11 @@ void MainWindow::CreateControls() {
     }
   }
 
-  // The boxes hold as much as the system allows, not the 32K characters of an edit control's
-  // default.
-  for (const Control box : {Control::编辑框1, Control::编辑框2, Control::编辑框3}) {
-    SendMessageW(ControlWindow(box), EM_SETLIMITTEXT, 0, 0);
-  }
+  MakeEditCompatible(ControlWindow(Control::编辑框1));
+  MakeEditCompatible(ControlWindow(Control::编辑框2));
+  // The decimals box holds as much as the system allows, not the 32K characters of an edit
+  // control's default.
+  SendMessageW(ControlWindow(Control::编辑框3), EM_SETLIMITTEXT, 0, 0);
   const auto self = reinterpret_cast<DWORD_PTR>(this);
   // Screen readers learn every control's name and description from the control table.
   for (const HWND control : controls_) {
@@ -146,16 +150,7 @@ void MainWindow::ApplyDpi(int dpi) {
   LayOutControls();
   if (tooltip_ != nullptr)
     SendMessageW(tooltip_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
-  // An edit control's rows are as high as its font's cells.
-  if (const HDC dc = GetDC(window_)) {
-    const HGDIOBJ former = SelectObject(dc, font_);
-    TEXTMETRICW metrics{};
-    if (GetTextMetricsW(dc, &metrics) && metrics.tmHeight > 0) {
-      results_row_height_ = metrics.tmHeight;
-    }
-    SelectObject(dc, former);
-    ReleaseDC(window_, dc);
-  }
+  results_row_height_ = TextBoxRowHeight(ControlWindow(Control::编辑框2));
   if (old_font != nullptr) DeleteObject(old_font);
   if (old_link_font != nullptr) DeleteObject(old_link_font);
 

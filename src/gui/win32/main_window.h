@@ -177,9 +177,8 @@ class MainWindow : public WindowServices {
 
   void RewriteResults();
   void RaiseTextChanged(Control box);
-  // Notes the input box's selection and length before a message that edits it; false when an edit
-  // was already under way.
-  bool BeginInputEdit(HWND input);
+  // A big box's text changed; the figures of the change, where the box could tell them.
+  void TextBoxChanged(Control box, std::optional<EditFigures> figures);
 
   HWND EditWindow(Control box) const;
   std::optional<Control> ControlOf(HWND window) const;
@@ -210,16 +209,7 @@ class MainWindow : public WindowServices {
 
   CalculationSession session_;
   EditAdapter adapter_{session_, u"\r\n"};
-  // The input box's selection and length as an edit of its own began, from which the
-  // recalculation reads what the edit did; unusable when a second edit began inside the first.
-  struct EditStart {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    std::size_t length = 0;
-    bool usable = true;
-  };
-  std::optional<EditStart> edit_start_;
-  // An edit the program made to the input box itself, whose figures it knows.
+  // The last edit of the input box, whose figures the box or the program told.
   std::optional<EditFigures> known_edit_;
   // How many lines of a long edit one step follows: adapted as steps go, so that each takes about
   // a quarter of a second and the window paints several times a second meanwhile.

@@ -11,6 +11,7 @@
 #include "gui/common/control_table.h"
 #include "gui/win32/accessible.h"
 #include "gui/win32/dpi.h"
+#include "gui/win32/text_box.h"
 
 namespace orlinde {
 
@@ -102,6 +103,21 @@ LRESULT MainWindow::Handle(UINT message, WPARAM w, LPARAM l) {
         }
       }
       return 0;
+
+    case WM_NOTIFY: {
+      // The big boxes tell each change of their text, with its place and size; while the program
+      // itself changes a box, it knows what it did.
+      const auto* header = reinterpret_cast<const NMHDR*>(l);
+      const std::optional<Control> box =
+          header != nullptr ? ControlOf(header->hwndFrom) : std::nullopt;
+      if (box != Control::编辑框1 && box != Control::编辑框2) break;
+      if (!silenced_[Index(*box)]) {
+        if (const std::optional<TextBoxChange> change = ChangeOfNotification(*header)) {
+          TextBoxChanged(*box, change->figures);
+        }
+      }
+      return 0;
+    }
 
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
@@ -219,16 +235,8 @@ LRESULT CALLBACK MainWindow::PanelProcedure(HWND window, UINT message, WPARAM w,
 
 void MainWindow::OnCommand(Control control, int notification) {
   switch (control) {
-    case Control::编辑框1:
     case Control::编辑框3:
       if (notification == EN_CHANGE && !silenced_[Index(control)]) RaiseTextChanged(control);
-      break;
-    case Control::编辑框2:
-      if (notification == EN_CHANGE && !silenced_[Index(control)]) {
-        results_changed_elsewhere_ = true;
-        // What someone types there are no results of the input's lines.
-        SetMark(std::nullopt);
-      }
       break;
     case Control::选择框2:
       if (notification == BN_CLICKED) SettingsChanged();
@@ -301,30 +309,17 @@ LRESULT CALLBACK MainWindow::BoxProcedure(HWND window, UINT message, WPARAM w, L
       break;
     case WM_NCDESTROY: RemoveWindowSubclass(window, BoxProcedure, id); break;
   }
-  // The input box's own edits of its selection are followed from their figures, so that a key
-  // costs what it changes. Ctrl+Z and the other control characters (whose edits may be anything)
-  // are left to a comparison of the texts, as are edits that arrive without such a message.
-  const bool edits_selection =
-      (message == WM_CHAR && (w >= 0x20 || w == L'\r' || w == L'\b')) ||
-      (message == WM_KEYDOWN && w == VK_DELETE) || message == WM_PASTE || message == WM_CUT ||
-      message == WM_CLEAR || message == EM_REPLACESEL;
   const bool input = window == self->ControlWindow(Control::编辑框1);
-  LRESULT result = 0;
   if (message == WM_PAINT && w == 0 && !input && self->mark_) {
     // The mark goes over what the box paints, where it painted.
     const HRGN painted = CreateRectRgn(0, 0, 0, 0);
     const int region = GetUpdateRgn(window, painted, FALSE);
-    result = DefSubclassProc(window, message, w, l);
+    const LRESULT result = DefSubclassProc(window, message, w, l);
     if (region != NULLREGION && region != ERROR) self->PaintMark(painted);
     DeleteObject(painted);
     return result;
   }
-  if (edits_selection && input && self->BeginInputEdit(window)) {
-    result = DefSubclassProc(window, message, w, l);
-    self->edit_start_.reset();
-  } else {
-    result = DefSubclassProc(window, message, w, l);
-  }
+  const LRESULT result = DefSubclassProc(window, message, w, l);
   if (MayMoveSelection(message, w)) {
     self->SelectionMayHaveChanged(input ? Control::编辑框1 : Control::编辑框2);
   }

@@ -8,6 +8,7 @@
 #include "gui/common/box_text.h"
 #include "gui/common/calculate_all.h"
 #include "gui/common/silence.h"
+#include "gui/win32/text_box.h"
 #include "text/codec.h"
 
 namespace orlinde {
@@ -33,23 +34,6 @@ void ReplaceInEdit(HWND edit, std::size_t from, std::size_t to, const std::u16st
                    bool undoable) {
   SendMessageW(edit, EM_SETSEL, from, static_cast<LPARAM>(to));
   SendMessageW(edit, EM_REPLACESEL, undoable ? TRUE : FALSE, reinterpret_cast<LPARAM>(Wide(text)));
-}
-
-// Characters [from, from + count) of an edit control, read from its own buffer where it lends it,
-// so that reading a line of a long text does not copy the whole text.
-std::u16string ReadEditRange(HWND edit, std::size_t from, std::size_t count) {
-  const auto handle = reinterpret_cast<HLOCAL>(SendMessageW(edit, EM_GETHANDLE, 0, 0));
-  if (handle != nullptr) {
-    if (const auto* text = static_cast<const char16_t*>(LocalLock(handle))) {
-      const std::size_t length = static_cast<std::size_t>(std::max(GetWindowTextLengthW(edit), 0));
-      std::u16string range;
-      if (from <= length) range.assign(text + from, std::min(count, length - from));
-      LocalUnlock(handle);
-      return range;
-    }
-  }
-  const std::u16string whole = WindowText(edit);
-  return from <= whole.size() ? whole.substr(from, count) : std::u16string();
 }
 
 EditFigures FiguresOf(const BoxEdit& edit) {
@@ -84,17 +68,15 @@ Settings MainWindow::ReadSettings() {
   return {IsChecked(Control::选择框2), GetBoxText(Control::编辑框3)};
 }
 
-bool MainWindow::BeginInputEdit(HWND input) {
-  if (edit_start_) {
-    edit_start_->usable = false;
-    return false;
+void MainWindow::TextBoxChanged(Control box, std::optional<EditFigures> figures) {
+  if (box == Control::编辑框1) {
+    known_edit_ = figures;
+    RaiseTextChanged(box);
+  } else if (box == Control::编辑框2) {
+    results_changed_elsewhere_ = true;
+    // What someone types there are no results of the input's lines.
+    SetMark(std::nullopt);
   }
-  DWORD start = 0;
-  DWORD end = 0;
-  SendMessageW(input, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  edit_start_ = EditStart{start, end,
-                          static_cast<std::size_t>(std::max(GetWindowTextLengthW(input), 0)), true};
-  return true;
 }
 
 void MainWindow::InputChanged() {
@@ -107,18 +89,9 @@ void MainWindow::InputChanged() {
 void MainWindow::FollowInputEdit() {
   const HWND input = ControlWindow(Control::编辑框1);
   const auto length = static_cast<std::size_t>(std::max(GetWindowTextLengthW(input), 0));
+  // Each change comes with its figures, unless the box could not tell them; then the texts are
+  // compared.
   std::optional<EditFigures> edit = std::exchange(known_edit_, std::nullopt);
-  if (!edit && edit_start_ && edit_start_->usable) {
-    DWORD start = 0;
-    DWORD end = 0;
-    SendMessageW(input, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
-                 reinterpret_cast<LPARAM>(&end));
-    if (start == end) {
-      edit = EditOfSelection(edit_start_->start, edit_start_->end, edit_start_->length, end, length);
-    }
-  }
-  // One notification per edit: a second one in the same message compares texts.
-  if (edit_start_) edit_start_->usable = false;
   // An edit while a long one is still being followed: the box is no longer what its figures
   // describe, so it is read whole.
   if (adapter_.Pending()) edit.reset();
@@ -128,7 +101,7 @@ void MainWindow::FollowInputEdit() {
     return;
   }
   const auto read = [input](std::size_t from, std::size_t count) {
-    return ReadEditRange(input, from, count);
+    return TextBoxRange(input, from, count);
   };
   // What fits into a step is followed at once; more (a paste of many lines) a step at a time,
   // with the window painting between steps.
@@ -138,8 +111,8 @@ void MainWindow::FollowInputEdit() {
     return;
   }
   const auto start = std::chrono::steady_clock::now();
-  ApplyResultsEdit(adapter_.InputEditedInSteps(edit->from, edit->removed, edit->added, length,
-                                               read, step_lines_));
+  ApplyResultsEdit(adapter_.InputEditedInSteps(edit->from, edit->removed, edit->added, length, read,
+                                               step_lines_));
   AdaptStep(std::chrono::steady_clock::now() - start);
   if (adapter_.Pending()) SetTimer(window_, kContinueInputTimer, 0, nullptr);
 }
@@ -260,6 +233,8 @@ void MainWindow::ReplaceBoxText(Control box, Text text) {
     const Silence silence(silenced_, Index(box));
     const BoxEdit change = DifferingStretch(WindowText(edit), TextToUtf16(text));
     if (!change.Empty()) ReplaceInEdit(edit, change.from, change.to, change.text, false);
+    // No undo brings the former text back, even where nothing differed.
+    SendMessageW(edit, EM_EMPTYUNDOBUFFER, 0, 0);
     PutCaretAtEnd(edit);
     if (box == Control::编辑框1) known_edit_ = FiguresOf(change);
   }
