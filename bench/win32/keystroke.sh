@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The CPU one typed character costs at the end of a long input in orlinde.exe under Wine, next to
-# the floors: the same keystrokes in orlinde-bare-edit.exe, two bare edit controls of the same
-# kind holding the same input and results, typed into alone ("bare") and with the results box's
-# last line rewritten on each keystroke ("bare-follow"). Each program gets its text, settles,
+# the floors: the same keystrokes in orlinde-bare-edit.exe, two bare text boxes of the window's
+# kind (Scintilla; CONTROL=edit for the system's edit control) holding the same input and
+# results, typed into alone ("bare") and with the results box's last line rewritten on each
+# keystroke ("bare-follow"). The time orlinde-cli.exe takes for the same input, as a batch, is the
+# floor of the calculation a paste brings ("cli"). Each program gets its text, settles,
 # then takes KEYS presses of "1" from xdotool; the CPU of its process (utime + stime in /proc,
 # which Wine's process is) and of the Wine server and X server is read from idle to idle and
 # divided by KEYS.
@@ -15,6 +17,7 @@
 #   program=orlinde|bare|bare-follow lines=N paste_app_ms=… paste_wall_ms=…
 #   program=orlinde|bare|bare-follow lines=N keys=K app_ms_per_key=…
 #     wineserver_ms_per_key=… xvfb_ms_per_key=…
+#   program=cli lines=N batch_wall_ms=…
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 root=$PWD
@@ -22,7 +25,9 @@ out=$root/build-windows
 keys=${KEYS:-40}
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10000 100000)
-for needed in "$out/orlinde.exe" "$out/orlinde-bare-edit.exe" "$root/build/orlinde-cli"; do
+control=${CONTROL:-scintilla}
+for needed in "$out/orlinde.exe" "$out/orlinde-bare-edit.exe" "$out/orlinde-cli.exe" \
+  "$root/build/orlinde-cli"; do
   [ -x "$needed" ] || { echo "keystroke: $needed is missing" >&2; exit 1; }
 done
 
@@ -66,6 +71,9 @@ measure() {  # name, lines, pid, window
 for lines in "${sizes[@]}"; do
   bench_input "$lines" >"$work/input.txt"
   "$root/build/orlinde-cli" <"$work/input.txt" >"$work/results.txt"
+  cli_start=$(date +%s%N)
+  "$wine_run" "$out/orlinde-cli.exe" <"$work/input.txt" >/dev/null 2>&1
+  echo "program=cli lines=$lines batch_wall_ms=$((($(date +%s%N) - cli_start) / 1000000))"
 
   # Every program gets the input pasted, as a person would give it; orlinde.exe calculates it,
   # the bare programs read the same results from a file, with the line breaks "\r\n" that the
@@ -84,7 +92,7 @@ for lines in "${sizes[@]}"; do
     else
       follow=()
       if [ "$mode" = bare-follow ]; then follow=(--follow); fi
-      "$wine_run" "$out/orlinde-bare-edit.exe" "${follow[@]}" \
+      "$wine_run" "$out/orlinde-bare-edit.exe" --control "$control" "${follow[@]}" \
         "$(winepath -w "$work/empty" 2>/dev/null)" \
         "$(winepath -w "$work/results.crlf" 2>/dev/null)" >/dev/null 2>&1 </dev/null &
       title="Bare edit"

@@ -726,6 +726,18 @@ TEST_F(Win32WindowTest, ScreenReadersReadTheStatusLineAndTheControlsNames) {
   EXPECT_EQ(status->get_accRole(self, &role), S_OK);
   EXPECT_EQ(role.vt, VT_I4);
   EXPECT_EQ(role.lVal, ROLE_SYSTEM_STATUSBAR);
+  // The big boxes, which the system does not know as edit controls, are read as editable text
+  // whose value is their text.
+  for (const Control box : {Control::编辑框1, Control::编辑框2}) {
+    IAccessible* object = object_of(box);
+    ASSERT_NE(object, nullptr);
+    VARIANT box_role{};
+    EXPECT_EQ(object->get_accRole(self, &box_role), S_OK);
+    EXPECT_EQ(box_role.lVal, ROLE_SYSTEM_TEXT) << ControlName(box);
+    EXPECT_EQ(text_of([&](BSTR* t) { return object->get_accValue(self, t); }),
+              WindowText(Hwnd(box)));
+    object->Release();
+  }
 
   // The figures' change is announced to whoever listens, and the value follows.
   static std::vector<HWND> changed;
@@ -1096,6 +1108,109 @@ TEST_F(Win32WindowTest, RandomEditsGiveWhatTheFullRecalculationGives) {
     typed_into_results_at = -1;
     ASSERT_TRUE(WindowText(results) == Expected()) << "step " << step << " (" << what << ")";
   }
+}
+
+// The big boxes answer the edit control's messages as an edit control does, in UTF-16 positions,
+// whatever characters the text holds: a character beyond the BMP is two positions, and a
+// noncharacter one. Text put in breaks lines with CRLF only, and control characters other than
+// the edit control's own commands put nothing in.
+TEST_F(Win32WindowTest, BigBoxesAnswerAsEditControlsDo) {
+  const std::u16string text = u"a\U0001F600b\uFDD0c\r\n中d";
+  for (const HWND box : {input, results}) {
+    SetWindowTextW(box, reinterpret_cast<const wchar_t*>(text.c_str()));
+    EXPECT_EQ(WindowText(box), text);
+    EXPECT_EQ(GetWindowTextLengthW(box), static_cast<int>(text.size()));
+    EXPECT_FALSE(SendMessageW(box, EM_CANUNDO, 0, 0));
+    // Each position, and the selection between two of them, comes back as it was set; the one
+    // inside the surrogate pair is its character's start, the one inside the line break the
+    // next line's start.
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+      SendMessageW(box, EM_SETSEL, at, static_cast<LPARAM>(text.size()));
+      DWORD start = 0;
+      DWORD end = 0;
+      SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+      EXPECT_EQ(start, at == 2 ? 1u : at == 7 ? 8u : at) << at;
+      EXPECT_EQ(end, text.size());
+    }
+    // Rows: the second line is the second row.
+    EXPECT_EQ(SendMessageW(box, EM_LINEFROMCHAR, 9, 0), 1);
+    EXPECT_EQ(SendMessageW(box, EM_LINEINDEX, 1, 0), 8);
+    EXPECT_EQ(SendMessageW(box, EM_GETLINECOUNT, 0, 0), 2);
+    // Typed after the noncharacter, a character lands where the position says.
+    SendMessageW(box, EM_SETSEL, 5, 5);
+    SendMessageW(box, WM_CHAR, u'x', 1);
+    EXPECT_EQ(WindowText(box), u"a\U0001F600b\uFDD0xc\r\n中d");
+    // Lone CR and LF put in become line breaks; Ctrl+D, Ctrl+L and the like put nothing in.
+    SendMessageW(box, EM_SETSEL, 0, -1);
+    SendMessageW(box, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"1\r2\n3\r\n4"));
+    EXPECT_EQ(WindowText(box), u"1\r\n2\r\n3\r\n4");
+    for (const wchar_t control : {L'\x04', L'\x0C', L'\x14', L'\x15', L'\x7F'}) {
+      SendMessageW(box, WM_CHAR, control, 1);
+    }
+    EXPECT_EQ(WindowText(box), u"1\r\n2\r\n3\r\n4");
+    // Ctrl+A's character selects all, with the caret at the end.
+    SendMessageW(box, EM_SETSEL, 1, 1);
+    SendMessageW(box, WM_CHAR, 0x01, 1);
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, 10u);
+  }
+}
+
+// The same at a hundred thousand lines, where a slip in the figures of an edit would leave a
+// result line out of place far from the edit: every edit, undo and clipboard commands included,
+// is followed from the figures the box tells, and the results stay what the full recalculation
+// gives.
+TEST_F(Win32WindowTest, RandomEditsOfAHundredThousandLinesGiveWhatTheFullRecalculationGives) {
+  test_support::RandomEdits random(23);
+  const auto pick = [&](std::size_t n) { return random.Pick(n); };
+  const auto random_text = [&](std::size_t count) {
+    std::u16string text = random.Text(count);
+    std::erase(text, u'\0');
+    return text;
+  };
+  std::u16string text;
+  for (int i = 0; i < 100000; ++i) {
+    text +=
+        (i % 7 == 0 ? random_text(1 + pick(4)) : U16(std::to_string(i % 89) + "+1/3")) + u"\r\n";
+  }
+  Paste(input, text);
+  Pump();
+  ASSERT_TRUE(WindowText(results) == Expected());
+  const int compared = window->texts_compared();
+  const auto select_anywhere = [&] {
+    const auto length = static_cast<std::size_t>(GetWindowTextLengthW(input));
+    // Near either end as often as anywhere between.
+    const std::size_t where = pick(3) == 0   ? pick(200)
+                              : pick(2) == 0 ? length - std::min(length, pick(200))
+                                             : pick(length + 1);
+    const std::size_t to = pick(3) == 0 ? std::min(length, where + pick(300)) : where;
+    SendMessageW(input, EM_SETSEL, where, static_cast<LPARAM>(to));
+  };
+  for (int step = 1; step <= 300; ++step) {
+    select_anywhere();
+    switch (pick(8)) {
+      case 0: Type(input, random_text(1 + pick(3))); break;
+      case 1: Type(input, u"\r"); break;
+      case 2: Key(input, VK_DELETE); break;
+      case 3: SendMessageW(input, WM_CHAR, L'\b', 1); break;
+      case 4: Paste(input, random_text(pick(80))); break;
+      case 5:
+        SendMessageW(input, WM_CUT, 0, 0);
+        if (pick(2)) SendMessageW(input, WM_PASTE, 0, 0);
+        break;
+      case 6: SendMessageW(input, WM_CHAR, 0x1A, 1); break;   // Ctrl+Z
+      default: SendMessageW(input, WM_CHAR, 0x16, 1); break;  // Ctrl+V
+    }
+    Pump();
+    if (step % 100 == 0) {
+      ASSERT_TRUE(WindowText(results) == Expected()) << "step " << step;
+    }
+  }
+  EXPECT_EQ(window->texts_compared(), compared);
 }
 
 // A window that keeps its state in a folder, made and shown as the program does.
