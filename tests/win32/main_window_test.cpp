@@ -229,8 +229,8 @@ TEST_F(Win32WindowTest, ControlsHaveTheirPlacesSizesCaptionsAndFonts) {
       {Control::图片框2, u"OrlindePanel", 248, 177, 168, 32, u"", 12},
       {Control::按钮2, u"Button", 44, 183, 80, 24, u"复制结果", 12},
       {Control::标签2, u"Static", 16, 7, 216, 24, u"计算文本中的数学算式（每行）", 12},
-      {Control::编辑框2, u"Scintilla", 1, 216, 420, 120, u"", 12},
-      {Control::编辑框1, u"Scintilla", 1, 32, 420, 144, u"", 12},
+      {Control::编辑框2, u"OrlindeTextBox", 1, 216, 420, 120, u"", 12},
+      {Control::编辑框1, u"OrlindeTextBox", 1, 32, 420, 144, u"", 12},
       {Control::状态栏1, u"Static", 4, 338, 414, 20, u"求和 0　平均值 0　计数 0", 12},
   };
   for (const Case& c : cases) {

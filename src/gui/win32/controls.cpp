@@ -109,15 +109,17 @@ void MainWindow::CreateControls() {
     }
   }
 
-  MakeEditCompatible(ControlWindow(Control::编辑框1));
-  MakeEditCompatible(ControlWindow(Control::编辑框2));
   // The decimals box holds as much as the system allows, not the 32K characters of an edit
   // control's default.
   SendMessageW(ControlWindow(Control::编辑框3), EM_SETLIMITTEXT, 0, 0);
   const auto self = reinterpret_cast<DWORD_PTR>(this);
-  // Screen readers learn every control's name and description from the control table.
+  // Screen readers learn every control's name and description from the control table; the big
+  // boxes, which hear more messages than any other control, answer them in their one procedure.
   for (const HWND control : controls_) {
-    if (control == nullptr) continue;
+    if (control == nullptr || control == ControlWindow(Control::编辑框1) ||
+        control == ControlWindow(Control::编辑框2)) {
+      continue;
+    }
     SetWindowSubclass(control, AccessibleProcedure, kAccessibleSubclassId, self);
   }
   for (const ControlRow& row : kControls) {

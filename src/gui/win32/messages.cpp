@@ -307,6 +307,11 @@ LRESULT CALLBACK MainWindow::BoxProcedure(HWND window, UINT message, WPARAM w, L
       // No box takes a tab as a character, not even as Ctrl+I.
       if (w == L'\t') return 0;
       break;
+    case WM_GETOBJECT:
+      if (const std::optional<Control> box = self->ControlOf(window)) {
+        if (const LRESULT answer = AnswerGetObject(window, *box, w, l)) return answer;
+      }
+      break;
     case WM_NCDESTROY: RemoveWindowSubclass(window, BoxProcedure, id); break;
   }
   const bool input = window == self->ControlWindow(Control::编辑框1);

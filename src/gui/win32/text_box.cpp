@@ -14,7 +14,10 @@ namespace orlinde {
 
 namespace {
 
-constexpr UINT_PTR kCompatibleSubclassId = 3;
+// Scintilla's own window procedure, which the boxes' class passes on to, and the place among the
+// window's extra bytes, after Scintilla's, where each box keeps its TextBox.
+WNDPROC scintilla_procedure = nullptr;
+int box_slot = 0;
 constexpr LRESULT kLimit = 0x7FFFFFFE;
 
 // What a box keeps besides Scintilla's own state: the direct line to its editor, which skips
@@ -31,9 +34,9 @@ struct TextBox {
   }
 };
 
-// Each box's TextBox, kept as a property of its window.
-constexpr wchar_t kTextBoxProperty[] = L"OrlindeTextBox";
-TextBox* BoxOf(HWND box) { return static_cast<TextBox*>(GetPropW(box, kTextBoxProperty)); }
+TextBox* BoxOf(HWND box) {
+  return box_slot > 0 ? reinterpret_cast<TextBox*>(GetWindowLongPtrW(box, box_slot)) : nullptr;
+}
 
 // Byte positions of the UTF-8 text Scintilla holds, and the UTF-16 positions the edit control's
 // messages speak of. The box keeps an index of each line's UTF-16 start, so both ways cost a
@@ -376,9 +379,22 @@ void KeepScrollBar(HWND window) {
   SetScrollInfo(window, SB_VERT, &bar, TRUE);
 }
 
-LRESULT CALLBACK CompatibleProcedure(HWND window, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
-                                     DWORD_PTR data) {
-  TextBox& box = *reinterpret_cast<TextBox*>(data);
+void SetUp(HWND window);
+
+LRESULT PassOn(HWND window, UINT message, WPARAM w, LPARAM l) {
+  return CallWindowProcW(scintilla_procedure, window, message, w, l);
+}
+
+// The boxes' class is Scintilla's with this procedure in front, which answers the edit control's
+// messages and passes the rest on.
+LRESULT CALLBACK TextBoxProcedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  TextBox* const state = BoxOf(window);
+  if (state == nullptr) {
+    const LRESULT result = PassOn(window, message, w, l);
+    if (message == WM_CREATE && result == 0) SetUp(window);
+    return result;
+  }
+  TextBox& box = *state;
   switch (message) {
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(Utf16Length(box));
     case WM_GETTEXT: {
@@ -463,7 +479,7 @@ LRESULT CALLBACK CompatibleProcedure(HWND window, UINT message, WPARAM w, LPARAM
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       // As an edit control does, the box shows its selection only while it has the focus.
-      const LRESULT result = DefSubclassProc(window, message, w, l);
+      const LRESULT result = PassOn(window, message, w, l);
       box(SCI_HIDESELECTION, message == WM_KILLFOCUS ? 1 : 0);
       return result;
     }
@@ -483,31 +499,23 @@ LRESULT CALLBACK CompatibleProcedure(HWND window, UINT message, WPARAM w, LPARAM
       // The parent's colours may have changed with the system's; asking costs little.
       ApplyColours(window, box);
       break;
-    case WM_NCDESTROY:
-      RemoveWindowSubclass(window, CompatibleProcedure, id);
-      RemovePropW(window, kTextBoxProperty);
+    case WM_NCDESTROY: {
+      const LRESULT result = PassOn(window, message, w, l);
+      SetWindowLongPtrW(window, box_slot, 0);
       delete &box;
-      break;
+      return result;
+    }
   }
-  const LRESULT result = DefSubclassProc(window, message, w, l);
+  const LRESULT result = PassOn(window, message, w, l);
   KeepScrollBar(window);
   return result;
 }
 
-}  // namespace
-
-bool RegisterTextBoxClass(HINSTANCE instance) {
-  static const bool registered = Scintilla_RegisterClasses(instance) != 0;
-  return registered;
-}
-
-void MakeEditCompatible(HWND window) {
+void SetUp(HWND window) {
   auto* box = new TextBox;
-  box->call = reinterpret_cast<SciFnDirect>(SendMessageW(window, SCI_GETDIRECTFUNCTION, 0, 0));
-  box->editor = static_cast<sptr_t>(SendMessageW(window, SCI_GETDIRECTPOINTER, 0, 0));
-  SetPropW(window, kTextBoxProperty, box);
-  SetWindowSubclass(window, CompatibleProcedure, kCompatibleSubclassId,
-                    reinterpret_cast<DWORD_PTR>(box));
+  box->call = reinterpret_cast<SciFnDirect>(PassOn(window, SCI_GETDIRECTFUNCTION, 0, 0));
+  box->editor = static_cast<sptr_t>(PassOn(window, SCI_GETDIRECTPOINTER, 0, 0));
+  SetWindowLongPtrW(window, box_slot, reinterpret_cast<LONG_PTR>(box));
   const TextBox& b = *box;
   b(SCI_SETCODEPAGE, SC_CP_UTF8);
   b(SCI_ALLOCATELINECHARACTERINDEX, SC_LINECHARACTERINDEX_UTF16);
@@ -552,6 +560,27 @@ void MakeEditCompatible(HWND window) {
   ApplyColours(window, *box);
   KeepScrollBar(window);
 }
+
+}  // namespace
+
+bool RegisterTextBoxClass(HINSTANCE instance) {
+  static const bool registered = [instance] {
+    if (!Scintilla_RegisterClasses(instance)) return false;
+    WNDCLASSEXW type{};
+    type.cbSize = sizeof(type);
+    if (!GetClassInfoExW(instance, L"Scintilla", &type)) return false;
+    scintilla_procedure = type.lpfnWndProc;
+    box_slot = type.cbWndExtra;
+    type.cbWndExtra += static_cast<int>(sizeof(LONG_PTR));
+    type.lpfnWndProc = TextBoxProcedure;
+    type.lpszClassName = kTextBoxClass;
+    type.hInstance = instance;
+    return RegisterClassExW(&type) != 0;
+  }();
+  return registered;
+}
+
+// A box just created: its editor's direct line, and what makes it behave as an edit control.
 
 std::u16string TextBoxRange(HWND window, std::size_t from, std::size_t count) {
   const TextBox* box = BoxOf(window);

@@ -17,12 +17,10 @@
 
 namespace orlinde {
 
-// The window class of the boxes; registered once by RegisterTextBoxClass.
-inline constexpr wchar_t kTextBoxClass[] = L"Scintilla";
+// The window class of the boxes, Scintilla's with the edit control's answers in front; registered
+// once by RegisterTextBoxClass.
+inline constexpr wchar_t kTextBoxClass[] = L"OrlindeTextBox";
 bool RegisterTextBoxClass(HINSTANCE instance);
-
-// Sets a box just created with kTextBoxClass up to behave as a multi-line edit control.
-void MakeEditCompatible(HWND box);
 
 // Characters [from, from + count) of the box, read without copying the rest of its text.
 std::u16string TextBoxRange(HWND box, std::size_t from, std::size_t count);
