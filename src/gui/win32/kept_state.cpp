@@ -8,6 +8,7 @@
 #include "gui/win32/accessible.h"
 #include "gui/win32/dpi.h"
 #include "gui/win32/main_window.h"
+#include "gui/win32/text_box.h"
 
 namespace orlinde {
 
@@ -112,7 +113,7 @@ void MainWindow::RestoreState(const SavedState& state) {
 
 SavedState MainWindow::Snapshot() {
   SavedState state;
-  state.input = Utf8Of(Replaced(WholeText(ControlWindow(Control::编辑框1)), u"\r\n", u"\n"));
+  state.input = TextBoxUtf8Lines(ControlWindow(Control::编辑框1));
   state.scientific = IsChecked(Control::选择框2);
   state.decimals = Utf8Of(WholeText(ControlWindow(Control::编辑框3)));
   state.on_top = IsChecked(Control::选择框1);

@@ -167,7 +167,8 @@ void MainWindow::ApplyResultsEdit(const BoxEdit& edit) {
     {
       const Silence silence(silenced_, Index(Control::编辑框2));
       const auto length = static_cast<std::size_t>(GetWindowTextLengthW(results));
-      if (!edit.Empty()) ReplaceInEdit(results, edit.from, edit.to, edit.text, false);
+      // Without moving the caret or the scrolled place, as a replacement of the selection would.
+      if (!edit.Empty()) ReplaceTextBoxRange(results, edit.from, edit.to, edit.text);
       // A box that does not hold what the edits make of it (it changed a character it was
       // given) is written whole.
       in_step = static_cast<std::size_t>(GetWindowTextLengthW(results)) == adapter_.ResultsLength();

@@ -582,6 +582,53 @@ bool RegisterTextBoxClass(HINSTANCE instance) {
 
 // A box just created: its editor's direct line, and what makes it behave as an edit control.
 
+void ReplaceTextBoxRange(HWND window, std::size_t from, std::size_t to, std::u16string_view text) {
+  const TextBox* box = BoxOf(window);
+  if (box == nullptr) return;
+  const std::string bytes = Utf8(WithLineBreaks(
+      std::wstring_view(reinterpret_cast<const wchar_t*>(text.data()), text.size())));
+  const LRESULT start = PositionOf(*box, from);
+  const LRESULT end = std::max(PositionOf(*box, to), start);
+  // A caret or anchor within the stretch ends up after the new text, as after a replacement of
+  // the selection; one after the stretch moves with the text after it.
+  const auto moved = [&](LRESULT position) {
+    return position < start ? position
+           : position > end ? position - (end - start) + static_cast<LRESULT>(bytes.size())
+                            : start + static_cast<LRESULT>(bytes.size());
+  };
+  const LRESULT caret = moved((*box)(SCI_GETCURRENTPOS));
+  const LRESULT anchor = moved((*box)(SCI_GETANCHOR));
+  (*box)(SCI_SETUNDOCOLLECTION, 0);
+  (*box)(SCI_SETTARGETRANGE, static_cast<uptr_t>(start), end);
+  (*box)(SCI_REPLACETARGET, bytes.size(), reinterpret_cast<sptr_t>(bytes.data()));
+  (*box)(SCI_SETUNDOCOLLECTION, 1);
+  (*box)(SCI_EMPTYUNDOBUFFER);
+  (*box)(SCI_SETCURRENTPOS, static_cast<uptr_t>(caret));
+  (*box)(SCI_SETANCHOR, static_cast<uptr_t>(anchor));
+}
+
+std::string TextBoxUtf8Lines(HWND window) {
+  const TextBox* box = BoxOf(window);
+  if (box == nullptr) return {};
+  const auto* all = reinterpret_cast<const char*>((*box)(SCI_GETCHARACTERPOINTER));
+  const std::string_view bytes(
+      all != nullptr ? all : "",
+      all != nullptr ? static_cast<std::size_t>((*box)(SCI_GETLENGTH)) : 0);
+  // One pass: the box breaks lines with "\r\n" only.
+  std::string lines;
+  lines.reserve(bytes.size());
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t next = bytes.find("\r\n", at);
+    if (next == std::string_view::npos) {
+      lines.append(bytes.substr(at));
+      break;
+    }
+    lines.append(bytes.substr(at, next - at)).push_back('\n');
+    at = next + 2;
+  }
+  return lines;
+}
+
 std::u16string TextBoxRange(HWND window, std::size_t from, std::size_t count) {
   const TextBox* box = BoxOf(window);
   if (box == nullptr || count == 0) return {};

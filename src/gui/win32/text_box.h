@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gui/common/edit_adapter.h"
 
@@ -21,6 +22,13 @@ namespace orlinde {
 // once by RegisterTextBoxClass.
 inline constexpr wchar_t kTextBoxClass[] = L"OrlindeTextBox";
 bool RegisterTextBoxClass(HINSTANCE instance);
+
+// Characters [from, to) of the box give way to `text`, which no undo brings back, without
+// scrolling: a caret within the stretch goes after the new text, one after it moves with the text.
+void ReplaceTextBoxRange(HWND box, std::size_t from, std::size_t to, std::u16string_view text);
+
+// The box's whole text in UTF-8, as it holds it, with "\n" for its line breaks.
+std::string TextBoxUtf8Lines(HWND box);
 
 // Characters [from, from + count) of the box, read without copying the rest of its text.
 std::u16string TextBoxRange(HWND box, std::size_t from, std::size_t count);
