@@ -186,6 +186,25 @@ check_equal "the sum of the two lines selected" "7.333333333333" "$(status_menu 
 click 编辑框1
 keys ctrl+End
 
+echo "   the boxes' menu: the system's edit commands, on the selection as it was" >&2
+# Right-clicks below the input's lines and chooses an item by its key: "a" Select All, "c" Copy.
+box_menu() {
+  # shellcheck disable=SC2046
+  xdotool mousemove $(point 编辑框1 200 120) click 3
+  sleep 0.5
+  keys "$1"
+}
+set_clipboard "(nothing copied)"
+box_menu a
+keys ctrl+c
+check_equal "Select All of the input's menu" "1+1${nl}2*(3+.5)${nl}1/3" "$(clipboard)"
+set_clipboard "(nothing copied)"
+box_menu c
+check_equal "Copy of the selection the right button left" "1+1${nl}2*(3+.5)${nl}1/3" \
+  "$(clipboard)"
+click 编辑框1
+keys ctrl+End
+
 echo "   the decimals box" >&2
 click 编辑框3
 xdotool type --delay 20 "a.2x"

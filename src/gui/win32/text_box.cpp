@@ -476,6 +476,10 @@ LRESULT CALLBACK TextBoxProcedure(HWND window, UINT message, WPARAM w, LPARAM l)
       return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(box.font);
     case WM_CONTEXTMENU: ShowContextMenu(window, box, l); return 0;
+    case WM_RBUTTONDOWN:
+      // The right button leaves the selection as it is, for the menu to act on.
+      if (GetFocus() != window) SetFocus(window);
+      return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
       // As an edit control does, the box shows its selection only while it has the focus.
