@@ -36,15 +36,7 @@ done
 . "$root/tests/win32/wine_display.sh"
 # shellcheck source=bench/win32/wine_measure.sh
 . "$root/bench/win32/wine_measure.sh"
-work=$(mktemp -d)
-program=
-finish() {
-  if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
-  wine_display_stop
-  rm -rf "$work"
-}
-trap finish EXIT
-wine_display_start "$out"
+bench_start "$out"
 
 # Runs the command COUNT times (with a pause that lets each be handled and painted before the
 # next), then waits for quiet, and writes the CPU and wall time per run.

@@ -35,15 +35,7 @@ done
 . "$root/tests/win32/wine_display.sh"
 # shellcheck source=bench/win32/wine_measure.sh
 . "$root/bench/win32/wine_measure.sh"
-work=$(mktemp -d)
-program=
-finish() {
-  if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
-  wine_display_stop
-  rm -rf "$work"
-}
-trap finish EXIT
-wine_display_start "$out"
+bench_start "$out"
 
 measure() {  # name, lines, pid, window
   local name=$1 lines=$2 pid=$3 window=$4 server

@@ -1,6 +1,21 @@
 # shellcheck shell=bash
-# Sourced by the benchmarks of bench/win32 after tests/win32/wine_display.sh: reading the CPU a
-# program under Wine has used, waiting for it to go quiet, and finding its window's client area.
+# Sourced by the benchmarks of bench/win32 after tests/win32/wine_display.sh: their display and
+# scratch folder, reading the CPU a program under Wine has used, waiting for it to go quiet, and
+# finding its window's client area.
+
+# Starts the display and the build's prefix (BUILD_DIR), with a scratch folder in $work; the
+# program being measured, whose process is $program, is ended with them when the script exits.
+bench_start() {  # BUILD_DIR
+  work=$(mktemp -d)
+  program=
+  trap bench_finish EXIT
+  wine_display_start "$1"
+}
+bench_finish() {
+  if [ -n "$program" ]; then kill "$program" 2>/dev/null || true; fi
+  wine_display_stop
+  rm -rf "$work"
+}
 
 hz=$(getconf CLK_TCK)
 ticks() {  # utime + stime of a process, in clock ticks

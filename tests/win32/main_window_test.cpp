@@ -8,6 +8,7 @@
 #include <windows.h>
 // After windows.h.
 #include <commctrl.h>
+#include <Scintilla.h>
 #include <gtest/gtest.h>
 #include <oleacc.h>
 
@@ -1158,6 +1159,12 @@ TEST_F(Win32WindowTest, BigBoxesAnswerAsEditControlsDo) {
     EXPECT_EQ(start, 0u);
     EXPECT_EQ(end, 10u);
   }
+  // The selection shows only in the box with the focus.
+  SetFocus(input);
+  EXPECT_EQ(SendMessageW(input, SCI_GETSELECTIONHIDDEN, 0, 0), 0);
+  SetFocus(results);
+  EXPECT_NE(SendMessageW(input, SCI_GETSELECTIONHIDDEN, 0, 0), 0);
+  EXPECT_EQ(SendMessageW(results, SCI_GETSELECTIONHIDDEN, 0, 0), 0);
 }
 
 // The same at a hundred thousand lines, where a slip in the figures of an edit would leave a
