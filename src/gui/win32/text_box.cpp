@@ -1,7 +1,6 @@
 #include "gui/win32/text_box.h"
 
-#include <commctrl.h>
-// After windows.h.
+// After windows.h, which text_box.h brings.
 #include <Scintilla.h>
 
 #include <algorithm>
