@@ -215,34 +215,6 @@ TEST_P(EditAdapterTest, FiguresThatDoNotFitReadTheWholeBox) {
   EXPECT_EQ(box, Full(input, {}, Break()));
 }
 
-TEST(EditOfSelection, ReadsTheEditFromTheSelectionAndTheLengths) {
-  struct Case {
-    const char* what;
-    std::size_t start, end, length_before, caret, length_after;
-    std::optional<EditFigures> edit;
-  };
-  const Case cases[] = {
-      {"a character typed", 3, 3, 10, 4, 11, EditFigures{3, 0, 1}},
-      {"Return, a line break of two", 3, 3, 10, 5, 12, EditFigures{3, 0, 2}},
-      {"typed over a selection", 2, 6, 10, 3, 7, EditFigures{2, 4, 1}},
-      {"a paste over a selection", 2, 6, 10, 502, 506, EditFigures{2, 4, 500}},
-      {"a cut", 2, 6, 10, 2, 6, EditFigures{2, 4, 0}},
-      {"Backspace", 5, 5, 10, 4, 9, EditFigures{4, 1, 0}},
-      {"Backspace over a line break", 5, 5, 10, 3, 8, EditFigures{3, 2, 0}},
-      {"Delete", 5, 5, 10, 5, 9, EditFigures{5, 1, 0}},
-      {"Delete of a line break", 5, 5, 10, 5, 8, EditFigures{5, 2, 0}},
-      {"Backspace at the start takes nothing", 0, 0, 10, 0, 10, EditFigures{0, 0, 0}},
-      // An undo puts the caret anywhere and the text back as it was: the figures do not fit.
-      {"an undo", 5, 5, 10, 9, 7, std::nullopt},
-      {"more gone than stood before the caret", 1, 1, 10, 0, 7, std::nullopt},
-      {"a selection past the end", 2, 12, 10, 2, 0, std::nullopt},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(EditOfSelection(c.start, c.end, c.length_before, c.caret, c.length_after), c.edit)
-        << c.what;
-  }
-}
-
 // A paste of many lines is followed a few lines at a time: between steps the results box holds
 // the results of the input without the lines not yet followed, and in the end all of them.
 TEST_P(EditAdapterTest, ALongPasteIsFollowedInSteps) {

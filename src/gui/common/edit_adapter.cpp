@@ -16,24 +16,6 @@ BoxEdit DifferingStretch(std::u16string_view former, std::u16string_view now, st
           std::u16string(now.substr(range.from, range.to_now - range.from))};
 }
 
-std::optional<EditFigures> EditOfSelection(std::size_t start, std::size_t end,
-                                           std::size_t length_before, std::size_t caret,
-                                           std::size_t length_after) {
-  if (start > end || end > length_before) return std::nullopt;
-  // The selection replaced: the caret stands after what came in its place.
-  const std::size_t removed = end - start;
-  if (length_after + removed >= length_before) {
-    const std::size_t added = length_after + removed - length_before;
-    if (caret == start + added) return EditFigures{start, removed, added};
-  }
-  if (start != end || length_after >= length_before) return std::nullopt;
-  const std::size_t gone = length_before - length_after;
-  // Backspace takes what stands before the caret, Delete what follows it.
-  if (gone <= start && caret == start - gone) return EditFigures{caret, gone, 0};
-  if (caret == start && start + gone <= length_before) return EditFigures{start, gone, 0};
-  return std::nullopt;
-}
-
 EditAdapter::EditAdapter(CalculationSession& session, std::u16string line_break)
     : session_(session), line_break_(std::move(line_break)) {
   units_.Replace(0, 0, {line_break_.size()});

@@ -57,14 +57,6 @@ struct BoxRange {
   bool operator==(const BoxRange&) const = default;
 };
 
-// The edit a box made of its selection, from the selection [start, end) and the length before it,
-// and the caret and the length after it: a character typed, a paste or any replacement of the
-// selection, a cut, or Backspace or Delete with nothing selected. Nothing when the figures fit none
-// of these, and the window must compare texts instead.
-std::optional<EditFigures> EditOfSelection(std::size_t start, std::size_t end,
-                                           std::size_t length_before, std::size_t caret,
-                                           std::size_t length_after);
-
 class EditAdapter {
  public:
   // Characters [from, from + count) of the input box as it is now.
